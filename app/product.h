@@ -1,0 +1,14 @@
+// The program's name, version and credits, as the title screen and the about box show them.
+#pragma once
+
+namespace kor {
+
+constexpr const char* kProductName = "KorTools";
+constexpr const char* kProductVersion = " v1.00";
+constexpr const char* kProductTitle = "KorTools v1.00";
+constexpr const char* kProductSubtitle = "Korvan v1.10g1 Utilities Menu";
+constexpr const char* kProductDate = "9 September 1994";
+constexpr const char* kMakerCredit1 = "Linux terminal edition by the KorTools developers";
+constexpr const char* kMakerCredit2 = "Free to use on every Korvan board";
+
+}  // namespace kor

@@ -1,0 +1,54 @@
+// A backend for unit tests: keeps the last presented frame, delivers scripted keys and
+// records console output and tones.
+#pragma once
+
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "ui/screen/backend.h"
+
+namespace kor::test {
+
+class MemoryBackend : public ScreenBackend {
+ public:
+  explicit MemoryBackend(DisplayKind display = DisplayKind::Colour) : display_(display) {}
+
+  void PushKeys(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys); }
+  void PushText(std::string_view text);
+  std::size_t PendingKeys() const { return keys_.size(); }
+  // Reads made with no key scripted; each returned Esc so that a loop cannot hang.
+  int StarvedReads() const { return starvedReads_; }
+
+  const std::string& Console() const { return console_; }  // CP437 text as written
+  const std::vector<Attr>& ConsoleAttrs() const { return consoleAttrs_; }
+  const std::vector<int>& Tones() const { return tones_; }
+  int Presents() const { return presents_; }
+  const std::vector<Cell>& LastFrame() const { return lastFrame_; }
+  CursorState LastCursor() const { return lastCursor_; }
+
+  DisplayKind Display() const override { return display_; }
+  void Present(const ScreenFrame& frame) override;
+  bool WaitKey(int timeoutMs) override;
+  Key TakeKey() override;
+  void Tone(bool on, int hertz) override;
+  void ConsoleOut(std::string_view text, Attr attr, Attr normal) override;
+  bool EnterFullScreen() override { return fullScreen_ = true; }
+  void LeaveFullScreen() override { fullScreen_ = false; }
+  bool FullScreen() const override { return fullScreen_; }
+
+ private:
+  DisplayKind display_;
+  std::deque<Key> keys_;
+  int starvedReads_ = 0;
+  std::string console_;
+  std::vector<Attr> consoleAttrs_;
+  std::vector<int> tones_;
+  int presents_ = 0;
+  std::vector<Cell> lastFrame_;
+  CursorState lastCursor_;
+  bool fullScreen_ = false;
+};
+
+}  // namespace kor::test

@@ -1,0 +1,280 @@
+#include "ui/screen/screen.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+#include "sys/clock.h"
+#include "ui/screen/backend.h"
+
+namespace kor {
+namespace {
+
+constexpr int kBreakExitCode = 130;
+
+struct ScreenModule {
+  ScreenBackend* backend = nullptr;
+  std::array<Cell, kScreenCols * kScreenRows> cells{};
+  std::span<Cell> surface;
+  int surfaceCols = kScreenCols;
+  int surfaceRows = kScreenRows;
+  CursorState cursor;
+  DisplayKind display = DisplayKind::Colour;
+  Rect textWindow;
+  Attr textAttr = 0x07;
+  Attr normalAttr = 0x07;
+  bool breakCheck = true;
+  BreakHandler breakHandler;
+  std::optional<Key> pendingKey;
+  MouseState mouse;
+};
+
+ScreenModule state;
+
+bool OnSurface(int col, int row) {
+  return col >= 1 && row >= 1 && col <= state.surfaceCols && row <= state.surfaceRows;
+}
+
+// Only for positions on the surface.
+Cell& CellRef(int col, int row) {
+  return state.surface[static_cast<std::size_t>((row - 1) * state.surfaceCols + (col - 1))];
+}
+
+// Calls fn for each cell of the run that lies on the surface, with the run's index.
+template <typename Fn>
+void ForEachCellOfRun(int col, int row, int count, Fn fn) {
+  if (row < 1 || row > state.surfaceRows) return;
+  const int first = std::max(col, 1);
+  const int last = std::min(col + count - 1, state.surfaceCols);
+  for (int c = first; c <= last; ++c) fn(CellRef(c, row), c - col);
+}
+
+void DefaultBreakHandler() {
+  ScreenLeaveFullScreen();
+  TextAttrSet(state.normalAttr);
+  ConsoleWrite("\xFE Program stopped by Ctrl-Break");
+  ConsoleLineBreak();
+  std::exit(kBreakExitCode);
+}
+
+void ScrollTextWindowUp() {
+  const Rect& w = state.textWindow;
+  for (int row = w.y1; row < w.y2; ++row) {
+    for (int col = w.x1; col <= w.x2; ++col) {
+      if (OnSurface(col, row) && OnSurface(col, row + 1)) CellRef(col, row) = CellRef(col, row + 1);
+    }
+  }
+  ScreenWriteRepeat(w.x1, w.y2, ' ', w.x2 - w.x1 + 1, state.textAttr);
+}
+
+void ConsoleNewLine() {
+  state.cursor.col = state.textWindow.x1;
+  if (state.cursor.row < state.textWindow.y2) {
+    ++state.cursor.row;
+  } else {
+    ScrollTextWindowUp();
+  }
+}
+
+void ConsolePutChar(std::uint8_t ch) {
+  const Rect& w = state.textWindow;
+  state.cursor.col = std::clamp(state.cursor.col, w.x1, w.x2);
+  state.cursor.row = std::clamp(state.cursor.row, w.y1, w.y2);
+  switch (ch) {
+    case '\r':
+      state.cursor.col = w.x1;
+      return;
+    case '\n':
+      ConsoleNewLine();
+      return;
+    case 7:
+      if (state.backend) state.backend->Tone(true, 800);
+      return;
+    default:
+      if (OnSurface(state.cursor.col, state.cursor.row)) {
+        CellRef(state.cursor.col, state.cursor.row) = {ch, state.textAttr};
+      }
+      if (++state.cursor.col > w.x2) ConsoleNewLine();
+  }
+}
+
+// Takes the next key from the backend into the look-ahead; a Ctrl-Break with the check on
+// is handled here and never seen by the caller.
+bool FetchKey(int timeoutMs) {
+  if (state.pendingKey) return true;
+  if (!state.backend) return false;
+  ScreenFlush();
+  while (state.backend->WaitKey(timeoutMs)) {
+    const Key key = state.backend->TakeKey();
+    if (key == kKeyBreak && state.breakCheck) {
+      (state.breakHandler ? state.breakHandler : DefaultBreakHandler)();
+      if (timeoutMs >= 0) return false;
+      continue;
+    }
+    state.pendingKey = key;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ScreenInit(ScreenBackend* backend) {
+  state = ScreenModule{};
+  state.backend = backend;
+  state.surface = state.cells;
+  if (backend) state.display = backend->Display();
+}
+
+ScreenBackend* ScreenGetBackend() { return state.backend; }
+
+bool ScreenEnterFullScreen() { return state.backend && state.backend->EnterFullScreen(); }
+
+void ScreenLeaveFullScreen() {
+  if (state.backend && state.backend->FullScreen()) state.backend->LeaveFullScreen();
+}
+
+void ScreenWrite(int col, int row, std::string_view text, Attr attr) {
+  ForEachCellOfRun(col, row, static_cast<int>(text.size()), [&](Cell& cell, int i) {
+    cell = {static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]), attr};
+  });
+}
+
+void ScreenWriteRepeat(int col, int row, std::uint8_t ch, int count, Attr attr) {
+  ForEachCellOfRun(col, row, count, [&](Cell& cell, int) { cell = {ch, attr}; });
+}
+
+void ScreenChangeAttr(int col, int row, int count, Attr attr) {
+  ForEachCellOfRun(col, row, count, [&](Cell& cell, int) { cell.attr = attr; });
+}
+
+Cell ScreenCellAt(int col, int row) {
+  return OnSurface(col, row) ? CellRef(col, row) : Cell{};
+}
+
+std::optional<std::vector<std::uint8_t>> ScreenSaveRect(const Rect& rect) {
+  const int width = std::max(rect.x2 - rect.x1 + 1, 0);
+  const int height = std::max(rect.y2 - rect.y1 + 1, 0);
+  std::vector<std::uint8_t> saved;
+  try {
+    saved.reserve(static_cast<std::size_t>(2 * width * height));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+  for (int row = rect.y1; row <= rect.y2; ++row) {
+    for (int col = rect.x1; col <= rect.x2; ++col) {
+      const Cell cell = ScreenCellAt(col, row);
+      saved.push_back(cell.ch);
+      saved.push_back(cell.attr);
+    }
+  }
+  return saved;
+}
+
+void ScreenRestoreRect(const Rect& rect, std::span<const std::uint8_t> saved) {
+  std::size_t i = 0;
+  for (int row = rect.y1; row <= rect.y2; ++row) {
+    for (int col = rect.x1; col <= rect.x2; ++col, i += 2) {
+      if (i + 1 >= saved.size()) return;
+      if (OnSurface(col, row)) CellRef(col, row) = {saved[i], saved[i + 1]};
+    }
+  }
+}
+
+void ScreenSelectSurface(std::span<Cell> cells, int cols, int rows) {
+  state.surface = cells;
+  state.surfaceCols = cols;
+  state.surfaceRows = rows;
+}
+
+void ScreenSelectScreen() { ScreenSelectSurface(state.cells, kScreenCols, kScreenRows); }
+
+std::span<const Cell> ScreenCells() { return state.cells; }
+
+void CursorMove(int col, int row) {
+  state.cursor.col = std::clamp(col, 1, kScreenCols);
+  state.cursor.row = std::clamp(row, 1, kScreenRows);
+}
+
+int CursorCol() { return state.cursor.col; }
+int CursorRow() { return state.cursor.row; }
+CursorShape CursorGetShape() { return state.cursor.shape; }
+void CursorSetShape(CursorShape shape) { state.cursor.shape = shape; }
+CursorState CursorSave() { return state.cursor; }
+void CursorRestore(const CursorState& saved) { state.cursor = saved; }
+
+void ScreenSetDisplay(DisplayKind kind) { state.display = kind; }
+DisplayKind ScreenDisplay() { return state.display; }
+Attr MapAttr(Attr attr) { return MapAttrFor(state.display, attr); }
+
+void TextWindowSet(const Rect& rect) { state.textWindow = rect; }
+Rect TextWindow() { return state.textWindow; }
+void TextAttrSet(Attr attr) { state.textAttr = attr; }
+Attr TextAttr() { return state.textAttr; }
+void TextColourSet(int foreground) {
+  state.textAttr = static_cast<Attr>((state.textAttr & 0x70) | (foreground & 0x8F));
+}
+Attr NormalAttr() { return state.normalAttr; }
+
+void ConsoleWrite(std::string_view text) {
+  if (state.backend && !state.backend->FullScreen()) {
+    state.backend->ConsoleOut(text, state.textAttr, state.normalAttr);
+  }
+  for (char ch : text) ConsolePutChar(static_cast<std::uint8_t>(ch));
+}
+
+void ConsoleLineBreak() { ConsoleWrite("\r\n"); }
+
+void TextWindowClear() {
+  const Rect& w = state.textWindow;
+  for (int row = w.y1; row <= w.y2; ++row) {
+    ScreenWriteRepeat(w.x1, row, ' ', w.x2 - w.x1 + 1, state.textAttr);
+  }
+  state.cursor.col = w.x1;
+  state.cursor.row = w.y1;
+}
+
+void WriteCentred(int line, std::string_view text, Attr attr) {
+  const Rect& w = state.textWindow;
+  const int length = static_cast<int>(text.size());
+  ScreenWrite((w.x1 + w.x2 - 1) / 2 - length / 2 + 1, w.y1 + line - 1, text, attr);
+}
+
+void BreakCheckSet(bool on) { state.breakCheck = on; }
+bool BreakCheck() { return state.breakCheck; }
+void ScreenSetBreakHandler(BreakHandler handler) { state.breakHandler = std::move(handler); }
+
+void ScreenFlush() {
+  if (state.backend) state.backend->Present({state.cells, state.cursor});
+}
+
+bool KeyPressed() { return FetchKey(0); }
+bool KeyWait(int timeoutMs) { return FetchKey(timeoutMs); }
+
+Key ReadKey() {
+  if (!FetchKey(-1)) return kKeyEsc;  // no backend: nothing will ever be typed
+  const Key key = *state.pendingKey;
+  state.pendingKey.reset();
+  return key;
+}
+
+void Delay(int milliseconds) {
+  ScreenFlush();
+  SleepMs(milliseconds);
+}
+
+void ToneOn(int hertz) {
+  if (state.backend) state.backend->Tone(true, hertz);
+}
+
+void ToneOff() {
+  if (state.backend) state.backend->Tone(false, 0);
+}
+
+MouseState& Mouse() { return state.mouse; }
+void MouseShow() { state.mouse.visible = state.mouse.installed; }
+void MouseHide() { state.mouse.visible = false; }
+
+}  // namespace kor

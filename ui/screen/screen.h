@@ -1,0 +1,128 @@
+// The text screen services: an in-memory screen of 80 x 25 cells that every component draws
+// into, the cursor, the text window with console-style output, the colour mapping, the break
+// check, keys, delay and tone, and the mouse state. A ScreenBackend presents the cells and
+// delivers keys; this module knows nothing of any terminal.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "ui/screen/keys.h"
+
+namespace kor {
+
+constexpr int kScreenCols = 80;
+constexpr int kScreenRows = 25;
+
+// Foreground in the low four bits, background in the next three, blink in the top bit.
+using Attr = std::uint8_t;
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  Attr attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+enum class CursorShape : std::uint8_t { Underline, HalfBlock, FullBlock, Hidden };
+enum class DisplayKind : std::uint8_t { Colour, BlackWhite, Monochrome };
+
+struct Rect {
+  int x1 = 1, y1 = 1, x2 = kScreenCols, y2 = kScreenRows;
+  bool operator==(const Rect&) const = default;
+};
+
+struct CursorState {
+  int col = 1, row = 1;
+  CursorShape shape = CursorShape::Underline;
+  bool operator==(const CursorState&) const = default;
+};
+
+class ScreenBackend;
+
+// Resets the whole module; the backend presents the screen and delivers keys.
+void ScreenInit(ScreenBackend* backend);
+ScreenBackend* ScreenGetBackend();
+
+// The full-screen phase: the terminal shows the cells between these two calls; outside it,
+// console output goes to the console. False when the terminal cannot be taken.
+bool ScreenEnterFullScreen();
+void ScreenLeaveFullScreen();
+
+// --- Cells. Positions are column, row from 1. Every write is cut at the edge of the surface.
+void ScreenWrite(int col, int row, std::string_view text, Attr attr);
+void ScreenWriteRepeat(int col, int row, std::uint8_t ch, int count, Attr attr);
+void ScreenChangeAttr(int col, int row, int count, Attr attr);
+Cell ScreenCellAt(int col, int row);  // a blank 07h cell outside the surface
+
+// Save a rectangle, two bytes a cell (character, attribute), row by row; nullopt when the
+// buffer cannot be allocated. Restoring puts a saved rectangle back where it came from.
+std::optional<std::vector<std::uint8_t>> ScreenSaveRect(const Rect& rect);
+void ScreenRestoreRect(const Rect& rect, std::span<const std::uint8_t> saved);
+
+// Writes and reads go to the screen unless an off-screen surface of cols x rows is selected.
+void ScreenSelectSurface(std::span<Cell> cells, int cols, int rows);
+void ScreenSelectScreen();
+std::span<const Cell> ScreenCells();  // the real screen, kScreenCols * kScreenRows cells
+
+// --- Cursor (absolute screen position).
+void CursorMove(int col, int row);
+int CursorCol();
+int CursorRow();
+CursorShape CursorGetShape();
+void CursorSetShape(CursorShape shape);
+CursorState CursorSave();
+void CursorRestore(const CursorState& state);
+
+// --- Colour mapping of attributes for the display in use.
+void ScreenSetDisplay(DisplayKind kind);
+DisplayKind ScreenDisplay();
+Attr MapAttrFor(DisplayKind kind, Attr attr);
+Attr MapAttr(Attr attr);
+
+// --- Text window, text attribute and console output.
+void TextWindowSet(const Rect& rect);
+Rect TextWindow();
+void TextAttrSet(Attr attr);
+Attr TextAttr();
+void TextColourSet(int foreground);  // keeps the background and blink
+Attr NormalAttr();
+// Writes at the cursor in the text attribute, wrapping at the text window's right edge and
+// scrolling it at the bottom; '\r', '\n' and the bell (7) act as on a console.
+void ConsoleWrite(std::string_view text);
+void ConsoleLineBreak();
+void TextWindowClear();
+// Line n of the text window, centred between its left and right columns; cursor not moved.
+void WriteCentred(int line, std::string_view text, Attr attr);
+
+// --- Break check: while on, Ctrl-Break ends the program through the break handler.
+void BreakCheckSet(bool on);
+bool BreakCheck();
+using BreakHandler = std::function<void()>;
+void ScreenSetBreakHandler(BreakHandler handler);  // empty restores the default handler
+
+// --- Keys, delay and tone. Each presents the screen before it waits.
+void ScreenFlush();
+bool KeyPressed();
+bool KeyWait(int timeoutMs);  // true as soon as a key waits; -1 waits without limit
+Key ReadKey();
+void Delay(int milliseconds);
+void ToneOn(int hertz);
+void ToneOff();
+
+// --- Mouse state. The program never enables a mouse, but menus and editors read and set it.
+struct MouseState {
+  bool installed = false;
+  bool visible = false;
+  bool chord = false;
+  Rect confine{};
+  int eventCol = 0, eventRow = 0;
+};
+MouseState& Mouse();
+void MouseShow();
+void MouseHide();
+
+}  // namespace kor
