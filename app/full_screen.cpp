@@ -1,17 +1,31 @@
 #include "app/full_screen.h"
 
+#include <memory>
+
+#include "app/main_menu.h"
 #include "app/product.h"
+#include "ui/menu/menu.h"
 #include "ui/screen/screen.h"
+#include "ui/screen/window.h"
 
 namespace kor {
 namespace {
 
-constexpr Rect kWholeScreen{1, 1, kScreenCols, kScreenRows};
+// The program-wide state of the full-screen phase.
+struct FullScreenModule {
+  std::unique_ptr<MenuTree> mainMenu;
+  std::unique_ptr<FramedWindow> backgroundWindow;
+  std::unique_ptr<FramedWindow> nodeWindow;
+  std::unique_ptr<FramedWindow> saverWindow;
+  std::uint16_t nodeNumber = 0;
+  std::uint8_t menuSelectChar = 0;
+} state;
 
 void PaintBackground() {
-  TextWindowSet(kWholeScreen);
-  TextAttrSet(MapAttr(0x10));
-  TextWindowClear();
+  WindowDefaults().shadow = false;
+  WindowMake(state.backgroundWindow, 1, 1, kScreenCols, kScreenRows, false, true, false, 0x10,
+             0x10, 0x10, "");
+  WindowShow(state.backgroundWindow.get());
   for (int row : {1, 3, 24}) ScreenWriteRepeat(1, row, 0xCD, kScreenCols, MapAttr(0x0F));
   WriteCentred(11, kProductTitle, MapAttr(0x17));
   WriteCentred(12, kProductSubtitle, MapAttr(0x17));
@@ -19,22 +33,41 @@ void PaintBackground() {
   WriteCentred(14, kMakerCredit2, MapAttr(0x17));
 }
 
+void MakeDialogWindows() {
+  WindowDefaults().shadow = true;
+  WindowMake(state.nodeWindow, 20, 3, 53, 5, true, true, false, 0x0B, 0x0F, 0x0F, "");
+  WindowMake(state.saverWindow, 1, 1, kScreenCols, kScreenRows, false, true, false, 0x00, 0x00,
+             0x00, "");
+}
+
+bool EndsTheLoop(std::uint8_t command, std::uint32_t key) {
+  return command == MenuCmdEscape || command == MenuCmdQuit ||
+         (command == MenuCmdSelect && key == kItemExit);
+}
+
+void RunMainLoop() {
+  for (;;) {
+    MenuShow(state.mainMenu.get());
+    const std::uint32_t key = MenuChoose(state.mainMenu.get(), state.menuSelectChar);
+    const std::uint8_t command = MenuLastCommand();
+    if (command == MenuCmdSelect) DispatchItem(key);
+    else if (command == MenuCmdShell) DispatchItem(kItemShell);
+    if (EndsTheLoop(command, key)) return;
+  }
+}
+
 }  // namespace
 
 bool RunFullScreen() {
   if (!ScreenEnterFullScreen()) return false;
-  const auto saved = ScreenSaveRect(kWholeScreen);
-  const CursorState cursor = CursorSave();
-  const Rect textWindow = TextWindow();
-  const Attr textAttr = TextAttr();
-  CursorSetShape(CursorShape::Hidden);
   PaintBackground();
-  while (ReadKey() != kKeyEsc) {
-  }
-  if (saved) ScreenRestoreRect(kWholeScreen, *saved);
-  CursorRestore(cursor);
-  TextWindowSet(textWindow);
-  TextAttrSet(textAttr);
+  MakeDialogWindows();
+  state.mainMenu = BuildMainMenu();
+  RunMainLoop();
+  MenuErase(state.mainMenu.get(), false);
+  MenuDispose(state.mainMenu);
+  WindowHideTop();
+  WindowDispose(state.backgroundWindow);
   ScreenLeaveFullScreen();
   return true;
 }

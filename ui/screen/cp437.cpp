@@ -43,7 +43,7 @@ constexpr std::string_view kAsciiLow = " oo****.#o#mfdd*><|!PS_|^v><L-^v";
 constexpr std::string_view kAsciiHigh =
     "^"
     "CueaaaaceeeiiiAA" "EaAooouuyOUcLYPf" "aiounNao?--24!<>"
-    ":%#|++++++|+++++" "++++-+++++++++=+" "+++++++++++#_##~"
+    ":%#|++++++|+++++" "++++-++++++++=++" "+++++++++++#_##~"
     "aBGpSsutFTOd8fen" "=+><()/~o..vn2# ";
 // clang-format on
 

@@ -1,0 +1,35 @@
+// KorTools: the utilities menu of the Korvan bulletin-board system.
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+#include "app/full_screen.h"
+#include "app/settings.h"
+#include "app/startup_report.h"
+#include "ui/screen/screen.h"
+#include "ui/screen/terminal_backend.h"
+
+namespace {
+
+constexpr int kExitNoTerminal = 120;
+
+int NoTerminal(const std::string& why) {
+  std::fprintf(stderr, "%s\n", why.c_str());
+  return kExitNoTerminal;
+}
+
+}  // namespace
+
+int main() {
+  using namespace kor;
+  std::setlocale(LC_ALL, "");
+  std::string whyNot;
+  auto backend = CreateTerminalBackend(whyNot);
+  if (!backend) return NoTerminal(whyNot);
+  ScreenInit(backend.get());
+  if (!ReportOverlayLoader(PlatformOverlayLoader())) return kExitOverlayFailure;
+  LoadSettings();
+  if (!RunFullScreen()) return NoTerminal("KorTools could not take over the terminal");
+  SayFarewell();
+  return 0;
+}

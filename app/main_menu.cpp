@@ -1,0 +1,89 @@
+#include "app/main_menu.h"
+
+#include <span>
+
+namespace kor {
+namespace {
+
+struct ItemRow {
+  const char* label;
+  std::uint8_t displayPos;
+  std::uint8_t hotPos;
+  std::uint32_t key;
+  const char* help;
+};
+
+// clang-format off
+constexpr ItemRow kFileItems[] = {
+    {"Setup",       1, 5, 33, "Setup KorTools"},
+    {"About",       2, 1, 20, "About KorUtils"},
+    {"Shell Alt-S", 3, 1, kItemShell, "Shell to DOS. Use EXIT to return from shell."},
+    {"Exit  Alt-Q", 4, 1, kItemExit, "Exit KorUtils"},
+};
+
+constexpr ItemRow kUtilityItems[] = {
+    {"Nodify",   1, 1, 24, "Nodify Korvan nodes"},
+    {"KorEd",    2, 1, 21, "Korvan user editor"},
+    {"Phrasely", 3, 1, 22, "Korvan language editor"},
+    {"KorMenu",  4, 4, 23, "Korvan menu editor"},
+    {"Dirax",    5, 1, 25, "Korvan file editor"},
+    {"KorFile",  6, 2, 17, "Korvan file base utility"},
+    {"RostPack", 7, 1, 19, "Korvan user base compactor"},
+    {"Logon",    8, 3, 30, "Local logon to Korvan"},
+};
+
+constexpr ItemRow kMailItems[] = {
+    {"KorMail  -scan", 1, 11, 13, "Scan message base for waiting echomail"},
+    {"KorMail  -toss", 2, 11, 14, "Toss echomail into message base"},
+    {"KorNet -export", 3,  9, 15, "Export netmail from message base"},
+    {"KorNet -import", 4,  9, 16, "Import netmail into message base"},
+    {"BasePak",        5,  1, 18, "Korvan message base compactor"},
+    {"KorLink",        6,  4, 29, "Korvan reply linker"},
+};
+// clang-format on
+
+struct BarRow {
+  ItemRow entry;
+  std::span<const ItemRow> pullDown;
+};
+
+const BarRow kBar[] = {
+    {{" File ", 2, 2, 50, "Setup, About, Shell, Exit"}, kFileItems},
+    {{" KorUtils ", 9, 2, 51, "Nodify, KorEd, Dirax, Phrasely, KorMenu"}, kUtilityItems},
+    {{" Mail ", 20, 2, 52, "Pack, Unpack"}, kMailItems},
+};
+
+// Frame white on black; header and body light cyan on black; highlight black on light grey;
+// hot letter yellow on black; help line white on black; unselectable cyan; shadow.
+constexpr MenuColours kColours = {0x0F, 0x0B, 0x0B, 0x70, 0x0E, 0x0F, 0x03, 0x79};
+// The top corners join the double line drawn across row 3 under the bar.
+constexpr FrameChars kPullDownFrame = {0xD1, 0xD4, 0xD1, 0xBE, 0xCD, 0xB3};
+constexpr std::uint8_t kHelpRow = 25;
+
+void AddItem(const ItemRow& item) {
+  MenuAddEntry(item.label, item.displayPos, item.hotPos, item.key, item.help);
+}
+
+}  // namespace
+
+std::unique_ptr<MenuTree> BuildMainMenu() {
+  std::unique_ptr<MenuTree> menu = MenuCreate({}, {});
+  MenuAddPanel(1, 2, kHelpRow, LayoutHorizontal, kNoFrameChars, kColours, " KorTools v1.00 ");
+  MenuSetPanelWidth(kScreenCols);
+  for (const BarRow& bar : kBar) {
+    AddItem(bar.entry);
+    MenuAddPanel(bar.entry.displayPos, 3, kHelpRow, LayoutVertical, kPullDownFrame, kColours, "");
+    for (const ItemRow& item : bar.pullDown) AddItem(item);
+    MenuEndPanel();
+  }
+  MenuEndPanel();
+  MenuReset(menu.get());
+  return menu;
+}
+
+void DispatchItem(std::uint32_t /*key*/) {
+  // The utilities, the shell, the about box, the node prompt and the setup screen hang here
+  // as they are built; every other key returns to the menu.
+}
+
+}  // namespace kor

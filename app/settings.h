@@ -1,0 +1,83 @@
+// The program's settings: one 374-byte record, held in memory for the whole run and kept in
+// kortools.cfg in the current directory.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kor {
+
+// A counted string as it lies on disk: the length byte and all character bytes of the capacity,
+// those behind the value included, so that a record read and written back keeps every byte. A
+// length byte above the capacity is kept as it is but counts as the capacity.
+template <std::size_t Capacity>
+struct CountedString {
+  std::uint8_t length = 0;
+  std::array<char, Capacity> chars{};
+
+  friend bool operator==(const CountedString&, const CountedString&) = default;
+};
+
+template <std::size_t Capacity>
+std::size_t CountedLength(const CountedString<Capacity>& text) {
+  return std::min<std::size_t>(text.length, Capacity);
+}
+
+template <std::size_t Capacity>
+std::string CountedText(const CountedString<Capacity>& text) {
+  return std::string(text.chars.data(), CountedLength(text));
+}
+
+// Cut to the capacity; the bytes behind the new value stay as they were.
+template <std::size_t Capacity>
+void SetCountedText(CountedString<Capacity>& text, std::string_view value) {
+  const std::size_t length = std::min(value.size(), Capacity);
+  std::copy_n(value.begin(), length, text.chars.begin());
+  text.length = static_cast<std::uint8_t>(length);
+}
+
+constexpr std::size_t kTimePictureCapacity = 12;
+constexpr std::size_t kSwitchesCapacity = 50;
+constexpr std::size_t kUtilitySwitchCount = 7;
+constexpr std::size_t kSettingsRecordSize = 374;
+
+struct ToolsSettings {
+  std::int32_t saverMinutes = 0;  // idle minutes before the screen saver starts; 0 or less: never
+  CountedString<kTimePictureCapacity> timePicture;
+  // Appended to the command lines of KORMAIL -scan, KORMAIL -toss, KORNET -export,
+  // KORNET -import, KORFILE, BASEPAK and ROSTPACK.
+  std::array<CountedString<kSwitchesCapacity>, kUtilitySwitchCount> utilitySwitches;
+
+  friend bool operator==(const ToolsSettings&, const ToolsSettings&) = default;
+};
+
+using SettingsRecord = std::array<std::uint8_t, kSettingsRecordSize>;
+
+// The program's one record. Everything reads it directly, so a change counts at once.
+extern ToolsSettings settings;
+
+constexpr const char* kSettingsFileName = "kortools.cfg";
+
+ToolsSettings DefaultSettings();
+SettingsRecord EncodeSettings(const ToolsSettings& record);
+ToolsSettings DecodeSettings(const SettingsRecord& bytes);
+
+// Both return 0 or the DOS error number of the failure: 100 for a file shorter than one record,
+// 101 for a write the disk had no room for, else the operating system's error.
+// Fills out from the file at path, or with the defaults when there is no such file (a directory
+// does not count); out is left alone on failure. The file is opened for writing too.
+int ReadSettingsFile(const std::string& path, ToolsSettings& out);
+// The file ends up exactly one record long; on failure the old file is left whole wherever
+// the directory lets a new file be made beside it.
+int WriteSettingsFile(const std::string& path, const ToolsSettings& record);
+
+// Between settings and kortools.cfg in the current directory; a failure stops the program with
+// the run-time error report.
+void LoadSettings();
+void SaveSettings();
+
+}  // namespace kor

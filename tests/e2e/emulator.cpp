@@ -1,0 +1,145 @@
+#include "tests/e2e/emulator.h"
+
+#include <sstream>
+#include <utility>
+
+#include "ui/screen/cp437.h"
+
+namespace kor::e2e {
+namespace {
+
+// libvterm marks a cell covered by the left half of a wide character this way.
+constexpr std::uint32_t kWideContinuation = 0xFFFFFFFF;
+
+int PaletteIndex(const VTermColor& colour) {
+  if ((colour.type & VTERM_COLOR_DEFAULT_MASK) != 0) return kDefaultColour;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  return kRgbColour;
+}
+
+char ColourDigit(int index) {
+  if (index == kDefaultColour) return '.';
+  if (index == kRgbColour) return '#';
+  if (index > 15) return '+';
+  return "0123456789abcdef"[index];
+}
+
+}  // namespace
+
+Emulator::Emulator() : vt_(vterm_new(kTermRows, kTermCols)) {
+  static const VTermScreenCallbacks callbacks = {
+      .damage = nullptr,
+      .moverect = nullptr,
+      .movecursor = nullptr,
+      .settermprop = &Emulator::OnTermProp,
+      .bell = nullptr,
+      .resize = nullptr,
+      .sb_pushline = nullptr,
+      .sb_popline = nullptr,
+  };
+  vterm_set_utf8(vt_.get(), 1);
+  vterm_output_set_callback(vt_.get(), &Emulator::OnOutput, this);
+  screen_ = vterm_obtain_screen(vt_.get());
+  vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+int Emulator::OnTermProp(VTermProp prop, VTermValue* value, void* user) {
+  auto* self = static_cast<Emulator*>(user);
+  if (prop == VTERM_PROP_ALTSCREEN) {
+    self->altScreen_ = value->boolean != 0;
+    self->altScreenEverOn_ = self->altScreenEverOn_ || self->altScreen_;
+  }
+  return 1;
+}
+
+void Emulator::OnOutput(const char* bytes, std::size_t len, void* user) {
+  static_cast<Emulator*>(user)->output_.append(bytes, len);
+}
+
+void Emulator::Feed(std::string_view bytes) {
+  vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+  cursorMode_.Feed(bytes);
+}
+
+void Emulator::PressKey(VTermKey key, VTermModifier mod) {
+  vterm_keyboard_key(vt_.get(), key, mod);
+}
+
+void Emulator::PressChar(char32_t ch, VTermModifier mod) {
+  vterm_keyboard_unichar(vt_.get(), ch, mod);
+}
+
+std::string Emulator::TakeOutput() {
+  return std::exchange(output_, {});
+}
+
+TermCell Emulator::CellAt(int col, int row) const {
+  VTermScreenCell cell{};
+  if (!vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell)) return {};
+  TermCell out;
+  if (cell.chars[0] != 0 && cell.chars[0] != kWideContinuation) out.ch = cell.chars[0];
+  out.fg = PaletteIndex(cell.fg);
+  out.bg = PaletteIndex(cell.bg);
+  out.bold = cell.attrs.bold != 0;
+  out.blink = cell.attrs.blink != 0;
+  out.reverse = cell.attrs.reverse != 0;
+  return out;
+}
+
+std::string Emulator::RowText(int row, int col1, int col2) const {
+  std::string text;
+  for (int col = col1; col <= col2; ++col) AppendUtf8(text, CellAt(col, row).ch);
+  return text;
+}
+
+TermCell Emulator::Pen() const {
+  VTermState* state = vterm_obtain_state(vt_.get());
+  VTermValue value{};
+  TermCell pen;
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &value);
+  pen.fg = PaletteIndex(value.color);
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &value);
+  pen.bg = PaletteIndex(value.color);
+  vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &value);
+  pen.bold = value.boolean != 0;
+  vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &value);
+  pen.blink = value.boolean != 0;
+  vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &value);
+  pen.reverse = value.boolean != 0;
+  return pen;
+}
+
+TermCursor Emulator::Cursor() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
+  return {pos.col + 1, pos.row + 1, cursorMode_.Visible()};
+}
+
+std::string Emulator::Dump() const {
+  const TermCursor cursor = Cursor();
+  std::ostringstream out;
+  out << "Terminal (" << (altScreen_ ? "alternate" : "normal") << " screen, cursor at column "
+      << cursor.col << " row " << cursor.row << (cursor.visible ? ", visible" : ", hidden")
+      << "):\n";
+  const std::string ruler = "    +" + std::string(kTermCols, '-') + "+\n";
+  const auto grid = [&](const char* title, auto rowText) {
+    out << title << '\n' << ruler;
+    for (int row = 1; row <= kTermRows; ++row) {
+      out << (row < 10 ? "  " : " ") << row << " |" << rowText(row) << "|\n";
+    }
+    out << ruler;
+  };
+  const auto colours = [this](int row, int TermCell::*field) {
+    std::string digits;
+    for (int col = 1; col <= kTermCols; ++col) digits += ColourDigit(CellAt(col, row).*field);
+    return digits;
+  };
+  grid("text", [this](int row) { return RowText(row); });
+  grid("foreground", [&](int row) { return colours(row, &TermCell::fg); });
+  grid("background", [&](int row) { return colours(row, &TermCell::bg); });
+  return out.str();
+}
+
+}  // namespace kor::e2e

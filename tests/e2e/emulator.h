@@ -1,0 +1,80 @@
+// The terminal the program talks to in the end-to-end tests: a libvterm screen of 80 x 25
+// that is fed the program's output and read back cell by cell. Positions count from 1, as
+// the program counts them.
+#pragma once
+
+#include <vterm.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "tests/e2e/cursor_mode.h"
+
+namespace kor::e2e {
+
+constexpr int kTermRows = 25;
+constexpr int kTermCols = 80;
+// A colour the program never set: the terminal's default foreground or background.
+constexpr int kDefaultColour = -1;
+// A direct (RGB) colour, which has no palette index.
+constexpr int kRgbColour = -2;
+
+struct TermCell {
+  char32_t ch = U' ';
+  int fg = kDefaultColour;  // palette index as the program sent it (SGR 30-37, 90-97, 38;5;n)
+  int bg = kDefaultColour;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+};
+
+struct TermCursor {
+  int col = 1;
+  int row = 1;
+  bool visible = true;  // as xterm keeps it (see cursor_mode.h)
+};
+
+class Emulator {
+ public:
+  Emulator();
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  void Feed(std::string_view bytes);
+
+  // Typing, as the terminal encodes it in its current modes (cursor keys, keypad).
+  void PressKey(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
+  void PressChar(char32_t ch, VTermModifier mod = VTERM_MOD_NONE);
+  // What the terminal sends to the program: typed keys and answers to its queries.
+  std::string TakeOutput();
+
+  TermCell CellAt(int col, int row) const;
+  // Columns col1..col2 of a row as UTF-8; never-written cells read as blanks.
+  std::string RowText(int row, int col1 = 1, int col2 = kTermCols) const;
+  // The attributes the next text would get.
+  TermCell Pen() const;
+  TermCursor Cursor() const;
+  bool AltScreen() const { return altScreen_; }
+  bool AltScreenEverOn() const { return altScreenEverOn_; }
+
+  // All rows framed with row numbers, the cursor and the screen in use, then the foreground
+  // and background palette indices as hex digits (. default, + above 15, # RGB).
+  std::string Dump() const;
+
+ private:
+  static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
+  static void OnOutput(const char* bytes, std::size_t len, void* user);
+
+  struct VTermFree {
+    void operator()(VTerm* vt) const { vterm_free(vt); }
+  };
+  std::unique_ptr<VTerm, VTermFree> vt_;
+  VTermScreen* screen_ = nullptr;
+  std::string output_;
+  CursorMode cursorMode_;
+  bool altScreen_ = false;
+  bool altScreenEverOn_ = false;
+};
+
+}  // namespace kor::e2e

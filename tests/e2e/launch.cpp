@@ -1,0 +1,90 @@
+#include "tests/e2e/launch.h"
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+namespace kor::e2e {
+namespace {
+
+constexpr gid_t kNobodyGroup = 65534;
+constexpr uid_t kNobodyUser = 65534;
+
+[[noreturn]] void ChildFails(const char* what) {
+  const char* reason = std::strerror(errno);
+  for (const char* part : {"e2e harness: ", what, ": ", reason, "\n"}) {
+    if (write(STDERR_FILENO, part, std::strlen(part)) < 0) break;
+  }
+  _exit(127);
+}
+
+// A test runner may ignore or block signals; the program must get the usual ones.
+void RestoreSignals() {
+  for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU}) {
+    std::signal(sig, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+}  // namespace
+
+std::string KortoolsBinary() {
+  return KORTOOLS_BINARY;
+}
+
+std::map<std::string, std::string> DefaultEnvironment() {
+  return {{"TERM", "xterm-256color"},
+          {"LANG", "C.UTF-8"},
+          {"LC_ALL", "C.UTF-8"},
+          {"PATH", "/usr/local/bin:/usr/bin:/bin"}};
+}
+
+ExitStatus FromWaitStatus(int status) {
+  if (WIFEXITED(status)) return {true, WEXITSTATUS(status), 0};
+  if (WIFSIGNALED(status)) return {true, -1, WTERMSIG(status)};
+  return {};
+}
+
+void PrintTo(const ExitStatus& status, std::ostream* os) {
+  if (!status.ended) {
+    *os << "still running";
+  } else if (status.signal != 0) {
+    *os << "killed by signal " << status.signal << " (" << strsignal(status.signal) << ")";
+  } else {
+    *os << "exit code " << status.code;
+  }
+}
+
+ExecPlan::ExecPlan(const ProgramOptions& options)
+    : program_(options.program),
+      dir_(options.dir.string()),
+      dropRoot_(options.asNobody && geteuid() == 0) {
+  strings_.push_back(options.program);
+  strings_.insert(strings_.end(), options.args.begin(), options.args.end());
+  const std::size_t argc = strings_.size();
+  for (const auto& [name, value] : options.env)
+    strings_.push_back(std::string(name).append("=").append(value));
+  for (std::size_t i = 0; i < strings_.size(); ++i) {
+    (i < argc ? argv_ : envp_).push_back(strings_[i].data());
+  }
+  argv_.push_back(nullptr);
+  envp_.push_back(nullptr);
+}
+
+void ExecPlan::Exec() const {
+  if (chdir(dir_.c_str()) != 0) ChildFails("chdir");
+  if (dropRoot_ &&
+      (setgroups(0, nullptr) != 0 || setgid(kNobodyGroup) != 0 || setuid(kNobodyUser) != 0)) {
+    ChildFails("becoming nobody");
+  }
+  RestoreSignals();
+  execve(program_.c_str(), argv_.data(), envp_.data());
+  ChildFails(program_.c_str());
+}
+
+}  // namespace kor::e2e

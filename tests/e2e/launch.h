@@ -1,0 +1,58 @@
+// What a program started by the end-to-end tests gets (its file, arguments, working
+// directory and a controlled environment) and how it ended.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kor::e2e {
+
+// The kortools binary of this build.
+std::string KortoolsBinary();
+
+// TERM=xterm-256color, LANG and LC_ALL C.UTF-8 and a plain PATH; nothing of the test's own
+// environment leaks in.
+std::map<std::string, std::string> DefaultEnvironment();
+
+struct ProgramOptions {
+  std::string program = KortoolsBinary();
+  std::vector<std::string> args;
+  std::map<std::string, std::string> env = DefaultEnvironment();
+  std::filesystem::path dir;  // working directory
+  // Run as nobody (uid and gid 65534) when the tests run as root, so file permissions hold.
+  bool asNobody = false;
+};
+
+struct ExitStatus {
+  bool ended = false;  // false: still running at the deadline
+  int code = -1;       // exit code; -1 when a signal ended it
+  int signal = 0;
+};
+
+ExitStatus FromWaitStatus(int status);
+void PrintTo(const ExitStatus& status, std::ostream* os);
+
+// argv and envp are built before the fork, so the child calls only async-signal-safe
+// functions between fork and exec.
+class ExecPlan {
+ public:
+  explicit ExecPlan(const ProgramOptions& options);
+  ExecPlan(const ExecPlan&) = delete;
+  ExecPlan& operator=(const ExecPlan&) = delete;
+
+  // In the child: enters the working directory, drops root if asked, execs the program.
+  [[noreturn]] void Exec() const;
+
+ private:
+  std::string program_;
+  std::string dir_;
+  bool dropRoot_;
+  std::vector<std::string> strings_;
+  std::vector<char*> argv_;
+  std::vector<char*> envp_;
+};
+
+}  // namespace kor::e2e

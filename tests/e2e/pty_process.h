@@ -1,0 +1,48 @@
+// A program running on the slave side of a pseudo-terminal; the test holds the master.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "tests/e2e/launch.h"
+
+namespace kor::e2e {
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+enum class ReadResult {
+  Data,    // bytes were appended
+  Quiet,   // nothing came within the timeout
+  Closed,  // the program and everything it started have closed the terminal
+};
+
+class PtyProcess {
+ public:
+  PtyProcess() = default;
+  ~PtyProcess();  // kills the program if it still runs
+  PtyProcess(const PtyProcess&) = delete;
+  PtyProcess& operator=(const PtyProcess&) = delete;
+
+  bool Start(const ProgramOptions& options, int rows, int cols);
+  bool Running() const { return pid_ > 0 && !status_.ended; }
+  pid_t Pid() const { return pid_; }
+
+  ReadResult Read(int timeoutMs, std::string& out);
+  bool Write(std::string_view bytes);
+  bool Signal(int sig) const;
+  // The terminal's modes as the program left them (the master reports the slave's).
+  bool Modes(termios& modes) const;
+  // Waits for the program to end, at most until the deadline.
+  ExitStatus Reap(Deadline deadline);
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  ExitStatus status_;
+};
+
+}  // namespace kor::e2e

@@ -1,0 +1,82 @@
+#include "tests/e2e/pty_terminal.h"
+
+#include <algorithm>
+
+namespace kor::e2e {
+namespace {
+
+int MillisecondsUntil(Deadline deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+}  // namespace
+
+bool PtyTerminal::Start(const ProgramOptions& options) {
+  return process_.Start(options, kTermRows, kTermCols);
+}
+
+bool PtyTerminal::Reply() {
+  const std::string bytes = emulator_.TakeOutput();
+  return bytes.empty() || process_.Write(bytes);
+}
+
+bool PtyTerminal::Send(std::string_view bytes) {
+  return Reply() && process_.Write(bytes);
+}
+
+bool PtyTerminal::PressKey(VTermKey key, VTermModifier mod) {
+  emulator_.PressKey(key, mod);
+  return Reply();
+}
+
+bool PtyTerminal::PressChar(char32_t ch, VTermModifier mod) {
+  emulator_.PressChar(ch, mod);
+  return Reply();
+}
+
+bool PtyTerminal::Pump(int timeoutMs) {
+  if (closed_) return false;
+  std::string chunk;
+  switch (process_.Read(timeoutMs, chunk)) {
+    case ReadResult::Data:
+      transcript_ += chunk;
+      emulator_.Feed(chunk);
+      Reply();
+      return true;
+    case ReadResult::Quiet:
+      return true;
+    case ReadResult::Closed:
+      closed_ = true;
+      return false;
+  }
+  return false;
+}
+
+bool PtyTerminal::WaitFor(const ScreenCheck& check, std::chrono::milliseconds patience) {
+  const Deadline deadline = std::chrono::steady_clock::now() + patience;
+  while (!check(emulator_)) {
+    const int left = MillisecondsUntil(deadline);
+    if (left == 0 || !Pump(left)) return check(emulator_);
+  }
+  return true;
+}
+
+void PtyTerminal::PumpUntil(Deadline deadline) {
+  for (int left = MillisecondsUntil(deadline); left > 0 && Pump(left);) {
+    left = MillisecondsUntil(deadline);
+  }
+}
+
+ExitStatus PtyTerminal::WaitForExit(std::chrono::milliseconds patience) {
+  const Deadline deadline = std::chrono::steady_clock::now() + patience;
+  PumpUntil(deadline);
+  return process_.Reap(deadline);
+}
+
+void PtyTerminal::PumpFor(std::chrono::milliseconds time) {
+  PumpUntil(std::chrono::steady_clock::now() + time);
+}
+
+}  // namespace kor::e2e

@@ -1,0 +1,64 @@
+// A program in an 80 x 25 pseudo-terminal with the emulator as its terminal: what the program
+// writes reaches the emulator's screen, what the emulator answers or types reaches the
+// program. Every wait has a deadline; none sleeps a fixed time.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "tests/e2e/emulator.h"
+#include "tests/e2e/launch.h"
+#include "tests/e2e/pty_process.h"
+
+namespace kor::e2e {
+
+// Generous: a loaded CI machine must never make a correct program fail.
+constexpr std::chrono::milliseconds kPatience{10000};
+
+using ScreenCheck = std::function<bool(const Emulator&)>;
+
+class PtyTerminal {
+ public:
+  bool Start(const ProgramOptions& options);
+
+  // Raw bytes, exactly as given ("\x1b" Esc, "\r" Enter, "\x1bs" Alt-S).
+  bool Send(std::string_view bytes);
+  // Keys encoded by the emulator for its current modes, so cursor keys follow the
+  // application-cursor mode the program may have switched on.
+  bool PressKey(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
+  bool PressChar(char32_t ch, VTermModifier mod = VTERM_MOD_NONE);
+  bool Signal(int sig) const { return process_.Signal(sig); }
+
+  // Feeds the program's output to the screen until the check holds (true) or the deadline
+  // passes or the program closes the terminal with the check still false (false).
+  bool WaitFor(const ScreenCheck& check, std::chrono::milliseconds patience = kPatience);
+  // Reads all remaining output, then the exit status.
+  ExitStatus WaitForExit(std::chrono::milliseconds patience = kPatience);
+  // Feeds whatever output arrives until the time has passed (for measurements, not tests).
+  void PumpFor(std::chrono::milliseconds time);
+
+  const Emulator& Screen() const { return emulator_; }
+  // Everything the program has written so far, and its length: the difference between two
+  // readings is what the program sent in between.
+  const std::string& Transcript() const { return transcript_; }
+  std::uint64_t OutputBytes() const { return transcript_.size(); }
+  bool Modes(termios& modes) const { return process_.Modes(modes); }
+  pid_t Pid() const { return process_.Pid(); }
+  bool Running() const { return process_.Running(); }
+
+ private:
+  // One read of at most timeoutMs; false once the terminal is closed.
+  bool Pump(int timeoutMs);
+  void PumpUntil(Deadline deadline);
+  bool Reply();
+
+  PtyProcess process_;
+  Emulator emulator_;
+  std::string transcript_;
+  bool closed_ = false;
+};
+
+}  // namespace kor::e2e

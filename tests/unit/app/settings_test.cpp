@@ -1,0 +1,539 @@
+#include "app/settings.h"
+
+#include <grp.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/memory_backend.h"
+#include "ui/screen/screen.h"
+
+namespace kor {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobodyUser = 65534;
+constexpr gid_t kNobodyGroup = 65534;
+constexpr int kChildSetupFailed = 254;
+constexpr const char* kFile = "kortools.cfg";
+
+bool RunningAsRoot() {
+  return geteuid() == 0;
+}
+
+// Runs body in a child process and gives back what it returned (0 to 255), or -1 when the child
+// did not end normally. asNobody drops root first, so that file permissions hold for it.
+int InChild(bool asNobody, const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (asNobody && RunningAsRoot() &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobodyGroup) != 0 || setuid(kNobodyUser) != 0)) {
+      _exit(kChildSetupFailed);
+    }
+    _exit(body());
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string AsText(const SettingsRecord& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+// Every byte different from its neighbours, length bytes far above their capacities included.
+std::string Garbage(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 37 + 11);
+  return bytes;
+}
+
+SettingsRecord RecordOf(const std::string& bytes) {
+  SettingsRecord record{};
+  std::copy_n(bytes.begin(), record.size(), record.begin());
+  return record;
+}
+
+struct CaseName {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    return info.param.name;
+  }
+};
+
+// Sets the umask for one test and puts the old one back.
+class UmaskScope {
+ public:
+  explicit UmaskScope(mode_t mask) : old_(umask(mask)) {}
+  ~UmaskScope() { umask(old_); }
+  UmaskScope(const UmaskScope&) = delete;
+  UmaskScope& operator=(const UmaskScope&) = delete;
+
+ private:
+  mode_t old_;
+};
+
+// Each test in a fresh directory that nobody can pass through, removed afterwards.
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "kortools-settings-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    // Without root, a directory made read-only would keep what it holds.
+    for (auto entry = fs::recursive_directory_iterator(dir_, ignored);
+         entry != fs::recursive_directory_iterator(); entry.increment(ignored)) {
+      if (!entry->is_symlink(ignored) && entry->is_directory(ignored)) {
+        fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+      }
+    }
+    fs::remove_all(dir_, ignored);
+  }
+
+  std::string At(const std::string& name) const { return (dir_ / name).string(); }
+
+  void MakeDir(const std::string& name, mode_t mode) const {
+    ASSERT_TRUE(fs::create_directory(dir_ / name));
+    ASSERT_EQ(chmod(At(name).c_str(), mode), 0);
+  }
+
+  void WriteFile(const std::string& name, const std::string& bytes, mode_t mode = 0644) const {
+    {
+      std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      ASSERT_TRUE(out.good());
+    }
+    ASSERT_EQ(chmod(At(name).c_str(), mode), 0);
+  }
+
+  std::string ReadFile(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return in ? bytes : std::string();
+  }
+
+  mode_t ModeOf(const std::string& name) const {
+    struct stat info {};
+    return stat(At(name).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+  }
+
+  // Names in the test's directory or a directory in it, sorted.
+  std::vector<std::string> Entries(const std::string& name = ".") const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(dir_ / name, error)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+// --- The record.
+
+TEST(SettingsRecordTest, DefaultsLieAtTheirOffsets) {
+  std::string expected(kSettingsRecordSize, '\0');
+  expected.replace(0, 4, "\x03\x00\x00\x00", 4);
+  expected.replace(4, 11, "\x0AHh:mm:sste");
+  expected.replace(221, 20, "\x13-pack -sort -update");
+  expected.replace(272, 18, "\x11-cleanup -linkall");
+  EXPECT_EQ(AsText(EncodeSettings(DefaultSettings())), expected);
+
+  const ToolsSettings defaults = DefaultSettings();
+  EXPECT_EQ(defaults.saverMinutes, 3);
+  EXPECT_EQ(CountedText(defaults.timePicture), "Hh:mm:sste");
+  for (const std::size_t empty : {0u, 1u, 2u, 3u, 6u}) {
+    EXPECT_EQ(CountedText(defaults.utilitySwitches[empty]), "") << empty;
+  }
+}
+
+TEST(SettingsRecordTest, FieldsAreReadFromTheirOffsetsLittleEndian) {
+  SettingsRecord bytes{};
+  const std::string minutes = "\x78\x56\x34\x12";
+  std::copy(minutes.begin(), minutes.end(), bytes.begin());
+  const std::string picture = "\x05hh:mm";
+  std::copy(picture.begin(), picture.end(), bytes.begin() + 4);
+  for (std::size_t i = 0; i < kUtilitySwitchCount; ++i) {
+    const std::string value = "\x02S" + std::to_string(i);
+    std::copy(value.begin(), value.end(), bytes.begin() + static_cast<long>(17 + 51 * i));
+  }
+  const ToolsSettings record = DecodeSettings(bytes);
+  EXPECT_EQ(record.saverMinutes, 0x12345678);
+  EXPECT_EQ(CountedText(record.timePicture), "hh:mm");
+  for (std::size_t i = 0; i < kUtilitySwitchCount; ++i) {
+    EXPECT_EQ(CountedText(record.utilitySwitches[i]), "S" + std::to_string(i));
+  }
+  std::fill_n(bytes.begin(), 4, std::uint8_t{0xFF});
+  EXPECT_EQ(DecodeSettings(bytes).saverMinutes, -1);
+}
+
+TEST(SettingsRecordTest, EveryByteSurvivesDecodingAndEncoding) {
+  const SettingsRecord bytes = RecordOf(Garbage(kSettingsRecordSize));
+  EXPECT_EQ(EncodeSettings(DecodeSettings(bytes)), bytes);
+}
+
+TEST(SettingsRecordTest, LengthAboveTheCapacityIsCutWhenReadButKept) {
+  SettingsRecord bytes{};
+  bytes[4] = 200;
+  std::fill_n(bytes.begin() + 5, kTimePictureCapacity, std::uint8_t{'t'});
+  bytes[323] = 255;  // the last field: nothing lies behind it in the record
+  std::fill_n(bytes.begin() + 324, kSwitchesCapacity, std::uint8_t{'s'});
+  const ToolsSettings record = DecodeSettings(bytes);
+  EXPECT_EQ(CountedLength(record.timePicture), kTimePictureCapacity);
+  EXPECT_EQ(CountedText(record.timePicture), std::string(kTimePictureCapacity, 't'));
+  EXPECT_EQ(CountedText(record.utilitySwitches[6]), std::string(kSwitchesCapacity, 's'));
+  EXPECT_EQ(EncodeSettings(record), bytes);
+}
+
+TEST(SettingsRecordTest, SettingTextCutsToTheCapacityAndKeepsTheBytesBehind) {
+  CountedString<kTimePictureCapacity> text;
+  SetCountedText(text, "ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(text.length, kTimePictureCapacity);
+  EXPECT_EQ(CountedText(text), "ABCDEFGHIJKL");
+  SetCountedText(text, "ab");
+  EXPECT_EQ(CountedText(text), "ab");
+  EXPECT_EQ(std::string(text.chars.begin(), text.chars.end()), "abCDEFGHIJKL");
+}
+
+// --- Reading the file.
+
+struct NoFileCase {
+  const char* name;
+  std::function<void(const fs::path& file)> make;
+};
+
+void PrintTo(const NoFileCase& noFile, std::ostream* out) {
+  *out << noFile.name;
+}
+
+class NoSettingsFileTest : public SettingsFileTest,
+                           public ::testing::WithParamInterface<NoFileCase> {};
+
+TEST_P(NoSettingsFileTest, GivesTheDefaultsAndCreatesNothing) {
+  GetParam().make(dir_ / kFile);
+  const std::vector<std::string> before = Entries();
+  ToolsSettings out = DecodeSettings(RecordOf(Garbage(kSettingsRecordSize)));
+  EXPECT_EQ(ReadSettingsFile(At(kFile), out), 0);
+  EXPECT_EQ(out, DefaultSettings());
+  EXPECT_EQ(Entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NoSettingsFileTest,
+    ::testing::Values(
+        NoFileCase{"Missing", [](const fs::path&) {}},
+        NoFileCase{"Directory", [](const fs::path& file) { fs::create_directory(file); }},
+        NoFileCase{"LinkToDirectory",
+                   [](const fs::path& file) {
+                     fs::create_directory(file.parent_path() / "dir");
+                     fs::create_directory_symlink("dir", file);
+                   }},
+        NoFileCase{"DanglingLink",
+                   [](const fs::path& file) { fs::create_symlink("nowhere.cfg", file); }}),
+    CaseName());
+
+TEST_F(SettingsFileTest, FilesShorterThanOneRecordGive100AndLongerOnesReadTheFirst) {
+  const struct {
+    std::size_t size;
+    int status;
+  } cases[] = {{0, 100}, {1, 100}, {100, 100}, {373, 100}, {374, 0}, {400, 0}, {748, 0}};
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.size);
+    const std::string bytes = Garbage(entry.size);
+    WriteFile(kFile, bytes);
+    ToolsSettings out = DefaultSettings();
+    EXPECT_EQ(ReadSettingsFile(At(kFile), out), entry.status);
+    const ToolsSettings expected =
+        entry.status == 0 ? DecodeSettings(RecordOf(bytes)) : DefaultSettings();
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(ReadFile(kFile), bytes) << "reading changed the file";
+  }
+}
+
+TEST_F(SettingsFileTest, ZeroFirstFourBytesDisableTheSaver) {
+  std::string bytes = AsText(EncodeSettings(DefaultSettings()));
+  bytes.replace(0, 4, 4, '\0');
+  WriteFile(kFile, bytes);
+  ToolsSettings out;
+  ASSERT_EQ(ReadSettingsFile(At(kFile), out), 0);
+  EXPECT_EQ(out.saverMinutes, 0);
+  EXPECT_EQ(CountedText(out.timePicture), "Hh:mm:sste");
+  EXPECT_EQ(CountedText(out.utilitySwitches[4]), "-pack -sort -update");
+}
+
+// The file is opened for writing as well, so even a readable one is refused.
+TEST_F(SettingsFileTest, ReadOnlyFileGivesAccessDenied) {
+  const std::string bytes = AsText(EncodeSettings(DefaultSettings()));
+  WriteFile(kFile, bytes, 0444);
+  const int status = InChild(true, [&] {
+    ToolsSettings out;
+    return ReadSettingsFile(At(kFile), out);
+  });
+  EXPECT_EQ(status, 5);
+  EXPECT_EQ(ReadFile(kFile), bytes);
+}
+
+TEST_F(SettingsFileTest, FileReadAndWrittenBackKeepsEveryByte) {
+  const std::string bytes = Garbage(kSettingsRecordSize);
+  WriteFile(kFile, bytes);
+  ToolsSettings record;
+  ASSERT_EQ(ReadSettingsFile(At(kFile), record), 0);
+  ASSERT_EQ(WriteSettingsFile(At(kFile), record), 0);
+  EXPECT_EQ(ReadFile(kFile), bytes);
+}
+
+// --- Writing the file.
+
+TEST_F(SettingsFileTest, SaveWritesExactlyOneRecord) {
+  ToolsSettings record = DefaultSettings();
+  SetCountedText(record.utilitySwitches[0], "-fast");
+  const std::string expected = AsText(EncodeSettings(record));
+  for (const std::size_t oldSize : {std::size_t{0}, std::size_t{10}, std::size_t{400}}) {
+    SCOPED_TRACE(oldSize);
+    std::error_code ignored;
+    fs::remove(dir_ / kFile, ignored);
+    if (oldSize > 0) WriteFile(kFile, Garbage(oldSize));
+    ASSERT_EQ(WriteSettingsFile(At(kFile), record), 0);
+    EXPECT_EQ(ReadFile(kFile), expected);
+    EXPECT_EQ(Entries(), std::vector<std::string>{kFile});
+  }
+}
+
+TEST_F(SettingsFileTest, SaveKeepsThePermissionBitsWhateverTheUmask) {
+  const UmaskScope umaskScope(022);
+  const mode_t modes[] = {0600, 0640, 0604, 0666, 0777};
+  for (const mode_t mode : modes) {
+    SCOPED_TRACE(mode);
+    WriteFile(kFile, Garbage(kSettingsRecordSize), mode);
+    ASSERT_EQ(WriteSettingsFile(At(kFile), DefaultSettings()), 0);
+    EXPECT_EQ(ModeOf(kFile), mode);
+  }
+}
+
+TEST_F(SettingsFileTest, NewFileGetsTheModeCreatWouldGive) {
+  const mode_t masks[] = {022, 027, 0};
+  for (const mode_t mask : masks) {
+    SCOPED_TRACE(mask);
+    const UmaskScope umaskScope(mask);
+    std::error_code ignored;
+    fs::remove(dir_ / kFile, ignored);
+    ASSERT_EQ(WriteSettingsFile(At(kFile), DefaultSettings()), 0);
+    EXPECT_EQ(ModeOf(kFile), 0666 & ~mask);
+  }
+}
+
+TEST_F(SettingsFileTest, SaveKeepsTheOwnerWhereItMay) {
+  if (!RunningAsRoot()) GTEST_SKIP() << "only root may give a file away";
+  WriteFile(kFile, Garbage(kSettingsRecordSize));
+  ASSERT_EQ(chown(At(kFile).c_str(), kNobodyUser, kNobodyGroup), 0);
+  ASSERT_EQ(WriteSettingsFile(At(kFile), DefaultSettings()), 0);
+  struct stat info {};
+  ASSERT_EQ(stat(At(kFile).c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, kNobodyUser);
+  EXPECT_EQ(info.st_gid, kNobodyGroup);
+}
+
+struct LinkCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> links;  // name, what it points to
+  std::string target;                                      // where the bytes land
+  bool targetExists;
+};
+
+void PrintTo(const LinkCase& link, std::ostream* out) {
+  *out << link.name;
+}
+
+class SettingsLinkTest : public SettingsFileTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(SettingsLinkTest, SaveWritesThroughTheLinks) {
+  const LinkCase& link = GetParam();
+  MakeDir("real", 0755);
+  if (link.targetExists) WriteFile(link.target, Garbage(400), 0640);
+  for (const auto& [name, pointsTo] : link.links) {
+    const std::string resolved = pointsTo == "@absolute" ? At(link.target) : pointsTo;
+    fs::create_symlink(resolved, dir_ / name);
+  }
+  const std::vector<std::string> before = Entries();
+  const std::vector<std::string> beforeReal = Entries("real");
+
+  ToolsSettings record = DefaultSettings();
+  SetCountedText(record.timePicture, "hh:mm");
+  ASSERT_EQ(WriteSettingsFile(At(kFile), record), 0);
+
+  EXPECT_EQ(ReadFile(link.target), AsText(EncodeSettings(record)));
+  EXPECT_EQ(ModeOf(link.target), link.targetExists ? 0640 : 0666 & ~0022);
+  for (const auto& [name, pointsTo] : link.links) {
+    EXPECT_TRUE(fs::is_symlink(dir_ / name)) << name << " was replaced";
+  }
+  EXPECT_EQ(Entries(), before);
+  if (link.targetExists) {
+    EXPECT_EQ(Entries("real"), beforeReal);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SettingsLinkTest,
+    ::testing::Values(LinkCase{"Relative", {{kFile, "real/target.cfg"}}, "real/target.cfg", true},
+                      LinkCase{"Absolute", {{kFile, "@absolute"}}, "real/target.cfg", true},
+                      LinkCase{"Chain",
+                               {{"hop2", "real/target.cfg"}, {"hop1", "hop2"}, {kFile, "hop1"}},
+                               "real/target.cfg",
+                               true},
+                      LinkCase{"RelativeToTheLinksDirectory",
+                               {{"real/hop", "target.cfg"}, {kFile, "real/hop"}},
+                               "real/target.cfg",
+                               true},
+                      LinkCase{"Dangling", {{kFile, "real/new.cfg"}}, "real/new.cfg", false}),
+    CaseName());
+
+TEST_F(SettingsFileTest, SymlinkLoopIsRefused) {
+  fs::create_symlink("b.cfg", dir_ / kFile);
+  fs::create_symlink(kFile, dir_ / "b.cfg");
+  EXPECT_EQ(WriteSettingsFile(At(kFile), DefaultSettings()), 3);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"b.cfg", kFile}));
+}
+
+// Without the right to add a file to the directory, the writable file is written in place.
+TEST_F(SettingsFileTest, SaveInAReadOnlyDirectoryWritesInPlace) {
+  MakeDir("ro", 0777);
+  WriteFile("ro/kortools.cfg", Garbage(400), 0666);
+  ASSERT_EQ(chmod(At("ro").c_str(), 0555), 0);
+  const int status =
+      InChild(true, [&] { return WriteSettingsFile(At("ro/kortools.cfg"), DefaultSettings()); });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile("ro/kortools.cfg"), AsText(EncodeSettings(DefaultSettings())));
+  EXPECT_EQ(ModeOf("ro/kortools.cfg"), 0666);
+}
+
+// In a sticky directory nobody may not rename over root's file, but may write into it.
+TEST_F(SettingsFileTest, SaveWritesInPlaceWhereTheFileMayNotBeReplaced) {
+  if (!RunningAsRoot()) GTEST_SKIP() << "needs a file of another user";
+  MakeDir("sticky", 01777);
+  WriteFile("sticky/kortools.cfg", Garbage(400), 0666);
+  const int status = InChild(
+      true, [&] { return WriteSettingsFile(At("sticky/kortools.cfg"), DefaultSettings()); });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile("sticky/kortools.cfg"), AsText(EncodeSettings(DefaultSettings())));
+  EXPECT_EQ(Entries("sticky"), std::vector<std::string>{kFile});
+}
+
+TEST_F(SettingsFileTest, SaveWithoutTheRightToWriteGivesAccessDeniedAndChangesNothing) {
+  const struct {
+    mode_t dirMode;
+    mode_t fileMode;
+  } cases[] = {{0555, 0444}, {0777, 0444}, {0555, 0000}};
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << entry.dirMode << " " << entry.fileMode);
+    std::error_code ignored;
+    fs::permissions(dir_ / "locked", fs::perms::owner_all, ignored);
+    fs::remove_all(dir_ / "locked", ignored);
+    MakeDir("locked", 0777);
+    const std::string bytes = Garbage(400);
+    WriteFile("locked/kortools.cfg", bytes, entry.fileMode);
+    ASSERT_EQ(chmod(At("locked").c_str(), entry.dirMode), 0);
+    const int status = InChild(
+        true, [&] { return WriteSettingsFile(At("locked/kortools.cfg"), DefaultSettings()); });
+    EXPECT_EQ(status, 5);
+    EXPECT_EQ(ModeOf("locked/kortools.cfg"), entry.fileMode);
+    ASSERT_EQ(chmod(At("locked/kortools.cfg").c_str(), 0444), 0);  // so that the test may read it
+    EXPECT_EQ(ReadFile("locked/kortools.cfg"), bytes);
+    EXPECT_EQ(Entries("locked"), std::vector<std::string>{kFile});
+  }
+}
+
+// A file size limit makes the disk take only part of the record, as a full disk would.
+TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+  const std::string old = Garbage(kSettingsRecordSize);
+  for (const rlim_t limit : {rlim_t{0}, rlim_t{100}, rlim_t{373}}) {
+    for (const bool hadFile : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "limit " << limit << (hadFile ? " old file" : " none"));
+      std::error_code ignored;
+      fs::remove(dir_ / kFile, ignored);
+      if (hadFile) WriteFile(kFile, old);
+      const int status = InChild(false, [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit fileSize{limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0) return kChildSetupFailed;
+        return WriteSettingsFile(At(kFile), DefaultSettings());
+      });
+      EXPECT_EQ(status, 101);
+      EXPECT_EQ(Entries(), hadFile ? std::vector<std::string>{kFile} : std::vector<std::string>{});
+      if (hadFile) {
+        EXPECT_EQ(ReadFile(kFile), old);
+      }
+    }
+  }
+}
+
+// --- LoadSettings and SaveSettings in the current directory.
+
+class SettingsInCurrentDirTest : public SettingsFileTest {
+ protected:
+  void SetUp() override {
+    SettingsFileTest::SetUp();
+    oldDir_ = fs::current_path();
+    fs::current_path(dir_);
+    ScreenInit(&backend_);
+  }
+  void TearDown() override {
+    fs::current_path(oldDir_);
+    ScreenInit(nullptr);
+    SettingsFileTest::TearDown();
+  }
+
+  fs::path oldDir_;
+  test::MemoryBackend backend_;
+};
+
+TEST_F(SettingsInCurrentDirTest, LoadWithoutFileGivesTheDefaultsAndSaveWritesThem) {
+  settings = DecodeSettings(RecordOf(Garbage(kSettingsRecordSize)));
+  LoadSettings();
+  EXPECT_EQ(settings, DefaultSettings());
+  EXPECT_TRUE(Entries().empty());
+  settings.saverMinutes = 10;
+  SaveSettings();
+  EXPECT_EQ(ReadFile(kFile), AsText(EncodeSettings(settings)));
+  settings = DefaultSettings();
+  LoadSettings();
+  EXPECT_EQ(settings.saverMinutes, 10);
+}
+
+TEST_F(SettingsInCurrentDirTest, LoadOfAShortFileStopsTheProgramWith100) {
+  WriteFile(kFile, Garbage(100));
+  EXPECT_EXIT(LoadSettings(), ::testing::ExitedWithCode(100), "");
+}
+
+// The directory is neither replaced nor opened for writing.
+TEST_F(SettingsInCurrentDirTest, FailedSaveStopsTheProgramWithTheError) {
+  fs::create_directory(dir_ / kFile);
+  EXPECT_EXIT(SaveSettings(), ::testing::ExitedWithCode(5), "");
+  EXPECT_TRUE(fs::is_directory(dir_ / kFile));
+  EXPECT_EQ(Entries(), std::vector<std::string>{kFile});
+}
+
+}  // namespace
+}  // namespace kor

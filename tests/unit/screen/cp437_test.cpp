@@ -1,0 +1,58 @@
+#include "ui/screen/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+
+namespace kor {
+namespace {
+
+struct Glyph {
+  std::uint8_t code;
+  char32_t unicode;
+};
+
+TEST(Cp437Test, KnownGlyphs) {
+  const Glyph glyphs[] = {
+      {0xC9, 0x2554}, {0xCD, 0x2550}, {0xB3, 0x2502}, {0xDB, 0x2588}, {0xB0, 0x2591},
+      {0xFE, 0x25A0}, {0x18, 0x2191}, {0x19, 0x2193}, {0x01, 0x263A}, {0x00, U' '},
+      {0x7F, 0x2302}, {0x82, 0x00E9}, {0xFF, 0x00A0}, {'A', U'A'},
+  };
+  for (const Glyph& g : glyphs) EXPECT_EQ(Cp437ToUnicode(g.code), g.unicode) << int{g.code};
+}
+
+TEST(Cp437Test, TypedCharactersComeBack) {
+  EXPECT_EQ(UnicodeToCp437(0x00E9), 0x82);
+  EXPECT_EQ(UnicodeToCp437(0x2554), 0xC9);
+  EXPECT_EQ(UnicodeToCp437(U'a'), 'a');
+  EXPECT_FALSE(UnicodeToCp437(0x1F600).has_value());
+  EXPECT_FALSE(UnicodeToCp437(0x263A).has_value());  // the glyph of code 1 is not typed
+}
+
+TEST(Cp437Test, EveryPrintableCodeMakesTheRoundTrip) {
+  for (int code = 0x20; code < 0x100; ++code) {
+    if (code == 0x7F) continue;
+    const auto byte = static_cast<std::uint8_t>(code);
+    EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(byte)), byte) << code;
+  }
+}
+
+TEST(Cp437Test, AsciiStandInsArePrintable) {
+  for (int code = 0; code < 0x100; ++code) {
+    const char ascii = Cp437ToAscii(static_cast<std::uint8_t>(code));
+    EXPECT_TRUE(ascii >= 0x20 && ascii < 0x7F) << code;
+  }
+  const std::pair<std::uint8_t, char> standIns[] = {
+      {0xC9, '+'}, {0xCD, '='}, {0xCE, '+'}, {0xC4, '-'}, {0xB3, '|'},
+      {0xBA, '|'}, {0xDB, '#'}, {0x82, 'e'}, {0x00, ' '}, {'k', 'k'},
+  };
+  for (const auto& [code, ascii] : standIns) EXPECT_EQ(Cp437ToAscii(code), ascii) << int{code};
+}
+
+TEST(Cp437Test, TextBecomesUtf8) {
+  EXPECT_EQ(Cp437ToUtf8("\xC9\xCD\xBB a\xFE"), "\u2554\u2550\u2557 a\u25A0");
+}
+
+}  // namespace
+}  // namespace kor

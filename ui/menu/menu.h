@@ -1,0 +1,155 @@
+// Menus built at run time from panels and entries: a bar with pull-downs (to any depth), drawn
+// over whatever the screen shows and giving it back when closed, and the choice loop that
+// returns the chosen entry's key and the command that ended the choice.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <forward_list>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/screen/key_table.h"
+#include "ui/screen/screen.h"
+#include "ui/screen/window.h"
+
+namespace kor {
+
+enum PanelLayout : std::uint8_t {
+  LayoutVertical = 0,    // one entry per row
+  LayoutHorizontal = 1,  // entries side by side on one row
+};
+
+// One attribute per role, indexed by the constants below.
+using MenuColours = std::array<Attr, 8>;
+constexpr std::size_t kMenuFrameColour = 0;
+constexpr std::size_t kMenuHeaderColour = 1;
+constexpr std::size_t kMenuBodyColour = 2;
+constexpr std::size_t kMenuHighlightColour = 3;
+constexpr std::size_t kMenuHotColour = 4;
+constexpr std::size_t kMenuHelpColour = 5;
+constexpr std::size_t kMenuUnselectableColour = 6;
+constexpr std::size_t kMenuShadowColour = 7;
+
+// A panel given these frame characters has no frame and no header.
+constexpr FrameChars kNoFrameChars = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+struct MenuPanel;
+
+struct MenuEntry {
+  // Vertical panel: row, 1 = first row inside the frame. Horizontal: column of the label.
+  std::uint8_t displayPos = 0;
+  std::uint8_t hotPos = 0;  // index from 1 of the hot letter in the label; 0 = none
+  std::uint32_t key = 0;
+  std::string label;
+  std::string help;
+  std::unique_ptr<MenuEntry> next;
+  MenuEntry* prev = nullptr;
+  std::unique_ptr<MenuPanel> child;  // the pull-down this entry opens
+  bool ownsText = false;             // the menu copies every text it is given, so always set
+  bool selectable = false;           // MenuAddEntry makes every entry selectable
+};
+
+struct MenuPanel {
+  std::uint8_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // frame included
+  std::uint8_t helpRow = 0;                     // 0: no help line
+  PanelLayout layout = LayoutVertical;
+  FrameChars frameChars{};
+  MenuColours colours{};
+  bool frameless = false;
+  std::string header;  // empty: none
+  std::unique_ptr<MenuEntry> first;
+  MenuEntry* last = nullptr;
+  MenuEntry* current = nullptr;        // the highlight; the insertion point while building
+  std::vector<std::uint8_t> helpSave;  // what lay under the help row while shown
+  WindowFrame window;                  // holds the screen beneath while shown
+};
+
+// Receives an entry's positioned text and key and returns the text to draw.
+using MenuDisplayHook = std::function<std::string(std::string_view text, std::uint32_t key)>;
+
+struct MenuTree {
+  std::unique_ptr<MenuPanel> root;
+  MenuPanel* active = nullptr;           // top of levels, or null
+  std::forward_list<MenuPanel*> levels;  // open panels (while building: under construction)
+  MenuDisplayHook displayHook;
+  std::bitset<256> selectChars;  // characters that end a choice at once
+  bool shown = false;
+  bool openPending = false;  // open the next pull-down the highlight reaches
+};
+
+// --- Module state.
+
+// Resets every setting, slot and result of the module, MenuError included.
+void MenuInit();
+// Set by any failed allocation; from then on building, MenuReset, MenuDispose and MenuChoose
+// do nothing (MenuChoose returns key 0 with MenuCmdQuit).
+bool MenuError();
+// For tests: the next `count` allocations of the module succeed and every later one fails;
+// a negative count lifts the limit, as MenuInit does.
+void MenuLimitAllocations(int count);
+
+// --- Building.
+
+std::unique_ptr<MenuTree> MenuCreate(const std::bitset<256>& selectChars,
+                                     MenuDisplayHook displayHook);
+void MenuAddPanel(std::uint8_t x1, std::uint8_t y1, std::uint8_t helpRow, PanelLayout layout,
+                  const FrameChars& frameChars, const MenuColours& colours,
+                  std::string_view header);
+void MenuSetPanelWidth(int width);
+void MenuAddEntry(std::string_view label, std::uint8_t displayPos, std::uint8_t hotPos,
+                  std::uint32_t key, std::string_view help);
+void MenuEndPanel();
+void MenuReset(MenuTree* menu);
+// Erases a shown menu (keeping its highlights), frees it and sets menu to null.
+void MenuDispose(std::unique_ptr<MenuTree>& menu);
+
+// --- Display.
+
+// Redraws the open panels in their state over whatever the screen shows now.
+void MenuShow(MenuTree* menu);
+void MenuErase(MenuTree* menu, bool reset);
+
+// --- Choosing.
+
+constexpr std::uint8_t MenuCmdNone = 0;
+constexpr std::uint8_t MenuCmdChar = 1;
+constexpr std::uint8_t MenuCmdUp = 2;
+constexpr std::uint8_t MenuCmdDown = 3;
+constexpr std::uint8_t MenuCmdLeft = 6;
+constexpr std::uint8_t MenuCmdRight = 7;
+constexpr std::uint8_t MenuCmdEscape = 8;
+constexpr std::uint8_t MenuCmdSelect = 9;
+constexpr std::uint8_t MenuCmdHelp = 10;
+constexpr std::uint8_t MenuCmdHome = 11;
+constexpr std::uint8_t MenuCmdEnd = 12;
+constexpr std::uint8_t MenuCmdClick = 13;
+constexpr std::uint8_t MenuCmdQuit = 14;
+constexpr std::uint8_t MenuCmdShell = 15;
+
+constexpr std::size_t kMenuKeyTableSize = 90;
+using MenuHelpHookFn =
+    std::function<void(std::uint8_t component, MenuTree& menu, std::uint16_t key)>;
+using MenuEntryHookFn = std::function<void(std::uint32_t key)>;
+
+std::array<std::uint8_t, kMenuKeyTableSize>& MenuKeyTable();
+KeyReader& MenuKeyReader();  // ReadKey at start
+std::uint8_t MenuLastCommand();
+MenuHelpHookFn& MenuHelpHook();    // called on the help command
+MenuEntryHookFn& MenuEntryHook();  // called whenever the highlight moves or a panel opens
+bool& MenuMouseEnabled();          // false at start
+bool& MenuHideCursor();            // true at start
+bool& MenuClickSelects();          // true at start: one click chooses
+bool& MenuKeepOpen();              // false at start
+
+// Returns the chosen entry's key, or the active panel's current entry's key for any other
+// ending; MenuLastCommand tells which. lastChar gets the last key's character, or its scan
+// code with bit 7 set for an extended key; 13 after a hot letter or a choosing click.
+std::uint32_t MenuChoose(MenuTree* menu, std::uint8_t& lastChar);
+
+}  // namespace kor

@@ -1,0 +1,170 @@
+#include "ui/screen/key_decoder.h"
+
+#include <utility>
+
+#include "ui/screen/cp437.h"
+
+namespace kor {
+namespace {
+
+constexpr char kEsc = 0x1B;
+// An unfinished sequence this long is garbage, not a key still arriving.
+constexpr std::size_t kMaxSequenceLength = 32;
+
+bool InRange(char c, unsigned low, unsigned high) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= low && byte <= high;
+}
+
+bool IsControl(char c) {
+  return InRange(c, 0x00, 0x1F) || c == 0x7F;
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(std::vector<KeySequence> sequences, bool utf8)
+    : sequences_(std::move(sequences)), utf8_(utf8) {}
+
+void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
+  Expire(nowMs);
+  if (bytes.empty()) return;
+  pending_.append(bytes);
+  lastByteMs_ = nowMs;
+  Decode(false);
+}
+
+void KeyDecoder::Expire(std::int64_t nowMs) {
+  if (!pending_.empty() && nowMs - lastByteMs_ >= kSequenceWaitMs) Decode(true);
+}
+
+std::optional<std::int64_t> KeyDecoder::Deadline() const {
+  if (pending_.empty()) return std::nullopt;
+  return lastByteMs_ + kSequenceWaitMs;
+}
+
+std::optional<Key> KeyDecoder::TakeKey() {
+  if (keys_.empty()) return std::nullopt;
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void KeyDecoder::Clear() {
+  pending_.clear();
+  keys_.clear();
+}
+
+void KeyDecoder::Decode(bool expired) {
+  while (!pending_.empty()) {
+    const std::size_t used = DecodeOne(expired);
+    if (used == 0) return;
+    pending_.erase(0, used);
+  }
+}
+
+std::size_t KeyDecoder::DecodeOne(bool expired) {
+  const std::string_view bytes = pending_;
+  // The table goes first, so a known longer sequence is never cut short by the generic rules.
+  const Match match = MatchSequence(bytes);
+  if (match.longerPossible && !expired) return 0;
+  if (match.length > 0) {
+    keys_.push_back(match.key);
+    return match.length;
+  }
+  const auto first = static_cast<unsigned char>(bytes[0]);
+  if (first == kEsc) return DecodeEscape(bytes, expired);
+  if (first >= 0x80) return DecodeUtf8(bytes, expired);
+  if (first != 0) keys_.push_back(first);  // a NUL would read as Ctrl-Break
+  return 1;
+}
+
+std::size_t KeyDecoder::DecodeEscape(std::string_view bytes, bool expired) {
+  if (bytes.size() == 1) {
+    if (!expired) return 0;
+    keys_.push_back(kKeyEsc);
+    return 1;
+  }
+  const char second = bytes[1];
+  if (second == '[' || second == 'O') return DecodeControlSequence(bytes, expired);
+  if (second == kEsc || IsControl(second)) {
+    keys_.push_back(kKeyEsc);  // the byte after it starts afresh
+    return 1;
+  }
+  // Alt with a letter; Alt with anything else has no key and is dropped.
+  if (const Key alt = AltLetterKey(second)) keys_.push_back(alt);
+  return 2;
+}
+
+// ESC [ or ESC O, parameter bytes 30h-3Fh, intermediate bytes 20h-2Fh, one final byte
+// 40h-7Eh. The Linux console's F1 to F5 put a second '[' after the ESC [. A sequence the
+// table does not know is dropped whole, never read as Esc and letters.
+std::size_t KeyDecoder::DecodeControlSequence(std::string_view bytes, bool expired) {
+  std::size_t i = 2;
+  if (bytes[1] == '[' && i < bytes.size() && bytes[i] == '[') ++i;
+  while (i < bytes.size() && InRange(bytes[i], 0x30, 0x3F)) ++i;
+  while (i < bytes.size() && InRange(bytes[i], 0x20, 0x2F)) ++i;
+  if (i < bytes.size() && InRange(bytes[i], 0x40, 0x7E)) return i + 1;
+  if (i == bytes.size() && i < kMaxSequenceLength && !expired) return 0;
+  // Broken off or timed out: ESC O alone was Alt-O; a byte that broke the sequence starts
+  // afresh.
+  if (i == 2 && bytes[1] == 'O') keys_.push_back(AltLetterKey('O'));
+  return i;
+}
+
+std::size_t KeyDecoder::DecodeUtf8(std::string_view bytes, bool expired) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (!utf8_) {
+    PutCharacter(lead);  // Latin-1: the byte is the code point
+    return 1;
+  }
+  std::size_t length = 0;
+  char32_t codePoint = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    codePoint = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    codePoint = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    codePoint = lead & 0x07u;
+  } else {
+    return 1;  // not the start of a character
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i == bytes.size()) return expired ? i : 0;
+    const auto next = static_cast<unsigned char>(bytes[i]);
+    if ((next & 0xC0) != 0x80) return i;  // broken off; the byte starts afresh
+    codePoint = (codePoint << 6) | (next & 0x3Fu);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+  if (codePoint >= kSmallest[length] && codePoint <= 0x10FFFF && !surrogate) {
+    PutCharacter(codePoint);
+  }
+  return length;
+}
+
+KeyDecoder::Match KeyDecoder::MatchSequence(std::string_view bytes) const {
+  Match match;
+  for (const KeySequence& sequence : sequences_) {
+    const std::string_view known = sequence.bytes;
+    if (known.empty()) continue;
+    if (bytes.starts_with(known)) {
+      if (known.size() > match.length) {
+        match.length = known.size();
+        match.key = sequence.key;
+      }
+    } else if (known.starts_with(bytes)) {
+      match.longerPossible = true;
+    }
+  }
+  return match;
+}
+
+// A character code page 437 does not have is dropped.
+void KeyDecoder::PutCharacter(char32_t codePoint) {
+  if (const auto code = UnicodeToCp437(codePoint)) keys_.push_back(*code);
+}
+
+}  // namespace kor

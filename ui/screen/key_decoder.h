@@ -1,0 +1,61 @@
+// Turns the bytes a terminal sends into the program's 16-bit keys. The caller says when bytes
+// arrive and what time it is, so an Esc alone is told from the start of a sequence without a
+// clock or a terminal of the decoder's own.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/screen/key_map.h"
+#include "ui/screen/keys.h"
+
+namespace kor {
+
+class KeyDecoder {
+ public:
+  // How long an unfinished sequence waits for its next byte before it is settled.
+  static constexpr int kSequenceWaitMs = 50;
+
+  // utf8: typed characters arrive as UTF-8; otherwise bytes from 80h up are Latin-1.
+  KeyDecoder(std::vector<KeySequence> sequences, bool utf8);
+
+  void Feed(std::string_view bytes, std::int64_t nowMs);
+  // Settles bytes that waited their time: a lone ESC becomes Esc, an unfinished sequence
+  // is dropped.
+  void Expire(std::int64_t nowMs);
+  // When Expire will settle the waiting bytes; nullopt when none wait.
+  std::optional<std::int64_t> Deadline() const;
+
+  bool HasKey() const { return !keys_.empty(); }
+  std::optional<Key> TakeKey();
+  // Forgets waiting bytes and keys.
+  void Clear();
+
+ private:
+  struct Match {
+    std::size_t length = 0;  // of the longest sequence that the bytes start with; 0: none
+    Key key = 0;
+    bool longerPossible = false;  // the bytes are the start of a longer sequence
+  };
+
+  void Decode(bool expired);
+  // Each returns the bytes it used from the front of pending_, 0 while it needs more.
+  std::size_t DecodeOne(bool expired);
+  std::size_t DecodeEscape(std::string_view bytes, bool expired);
+  std::size_t DecodeControlSequence(std::string_view bytes, bool expired);
+  std::size_t DecodeUtf8(std::string_view bytes, bool expired);
+  Match MatchSequence(std::string_view bytes) const;
+  void PutCharacter(char32_t codePoint);
+
+  std::vector<KeySequence> sequences_;
+  bool utf8_;
+  std::string pending_;
+  std::int64_t lastByteMs_ = 0;
+  std::deque<Key> keys_;
+};
+
+}  // namespace kor
