@@ -23,8 +23,8 @@ struct FullScreenModule {
 
 void PaintBackground() {
   WindowDefaults().shadow = false;
-  WindowMake(state.backgroundWindow, 1, 1, kScreenCols, kScreenRows, false, true, false, 0x10,
-             0x10, 0x10, "");
+  WindowMake(state.backgroundWindow, 1, 1, kScreenCols, kScreenRows, false, true, false, 0x10, 0x10,
+             0x10, "");
   WindowShow(state.backgroundWindow.get());
   for (int row : {1, 3, 24}) ScreenWriteRepeat(1, row, 0xCD, kScreenCols, MapAttr(0x0F));
   WriteCentred(11, kProductTitle, MapAttr(0x17));
@@ -50,8 +50,10 @@ void RunMainLoop() {
     MenuShow(state.mainMenu.get());
     const std::uint32_t key = MenuChoose(state.mainMenu.get(), state.menuSelectChar);
     const std::uint8_t command = MenuLastCommand();
-    if (command == MenuCmdSelect) DispatchItem(key);
-    else if (command == MenuCmdShell) DispatchItem(kItemShell);
+    if (command == MenuCmdSelect)
+      DispatchItem(key);
+    else if (command == MenuCmdShell)
+      DispatchItem(kItemShell);
     if (EndsTheLoop(command, key)) return;
   }
 }

@@ -6,8 +6,11 @@
 #include "app/full_screen.h"
 #include "app/settings.h"
 #include "app/startup_report.h"
+#include "ui/menu/menu.h"
+#include "ui/screen/key_table.h"
 #include "ui/screen/screen.h"
 #include "ui/screen/terminal_backend.h"
+#include "ui/screen/window.h"
 
 namespace {
 
@@ -16,6 +19,13 @@ constexpr int kExitNoTerminal = 120;
 int NoTerminal(const std::string& why) {
   std::fprintf(stderr, "%s\n", why.c_str());
   return kExitNoTerminal;
+}
+
+// Each component starts with the plain keyboard read in its key-reader slot and no help.
+void InitComponents() {
+  kor::KeyTablesInit();
+  kor::WindowsInit();
+  kor::MenuInit();
 }
 
 }  // namespace
@@ -28,6 +38,7 @@ int main() {
   if (!backend) return NoTerminal(whyNot);
   ScreenInit(backend.get());
   if (!ReportOverlayLoader(PlatformOverlayLoader())) return kExitOverlayFailure;
+  InitComponents();
   LoadSettings();
   if (!RunFullScreen()) return NoTerminal("KorTools could not take over the terminal");
   SayFarewell();

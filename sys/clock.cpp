@@ -33,9 +33,15 @@ struct ClockModule {
 
 }  // namespace
 
-ClockReading ClockNow() { return state.wall(); }
-std::int64_t MonotonicMs() { return state.monotonic(); }
-void SleepMs(int milliseconds) { state.sleep(milliseconds); }
+ClockReading ClockNow() {
+  return state.wall();
+}
+std::int64_t MonotonicMs() {
+  return state.monotonic();
+}
+void SleepMs(int milliseconds) {
+  state.sleep(milliseconds);
+}
 
 void ClockSetSources(WallClockSource wall, MonotonicSource monotonic, SleepFunction sleep) {
   state.wall = wall ? std::move(wall) : SystemWallClock;

@@ -19,7 +19,9 @@ std::string RectText(const Rect& rect) {
   return out;
 }
 
-Attr AttrAt(int col, int row) { return ScreenCellAt(col, row).attr; }
+Attr AttrAt(int col, int row) {
+  return ScreenCellAt(col, row).attr;
+}
 
 void FillPattern() {
   for (int row = 1; row <= kScreenRows; ++row) {

@@ -64,7 +64,9 @@ std::array<ReverseEntry, 256> BuildReverse() {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(std::uint8_t code) { return kUnicode[code]; }
+char32_t Cp437ToUnicode(std::uint8_t code) {
+  return kUnicode[code];
+}
 
 char Cp437ToAscii(std::uint8_t code) {
   if (code < 32) return kAsciiLow[code];

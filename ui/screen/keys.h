@@ -8,10 +8,18 @@ namespace kor {
 
 using Key = std::uint16_t;
 
-constexpr Key ExtendedKey(std::uint8_t scan) { return static_cast<Key>(scan << 8); }
-constexpr std::uint8_t KeyChar(Key key) { return static_cast<std::uint8_t>(key & 0xFF); }
-constexpr std::uint8_t KeyScan(Key key) { return static_cast<std::uint8_t>(key >> 8); }
-constexpr bool IsExtendedKey(Key key) { return KeyChar(key) == 0; }
+constexpr Key ExtendedKey(std::uint8_t scan) {
+  return static_cast<Key>(scan << 8);
+}
+constexpr std::uint8_t KeyChar(Key key) {
+  return static_cast<std::uint8_t>(key & 0xFF);
+}
+constexpr std::uint8_t KeyScan(Key key) {
+  return static_cast<std::uint8_t>(key >> 8);
+}
+constexpr bool IsExtendedKey(Key key) {
+  return KeyChar(key) == 0;
+}
 
 // Ctrl-Break arrives as the key 0000h while the break check is off.
 constexpr Key kKeyBreak = 0x0000;
@@ -45,7 +53,9 @@ constexpr Key kKeyCtrlHome = ExtendedKey(0x77);
 constexpr Key kKeyCtrlPgUp = ExtendedKey(0x84);
 
 // F1 to F10 have consecutive scan codes.
-constexpr Key FunctionKey(int n) { return ExtendedKey(static_cast<std::uint8_t>(0x3A + n)); }
+constexpr Key FunctionKey(int n) {
+  return ExtendedKey(static_cast<std::uint8_t>(0x3A + n));
+}
 
 // Mouse buttons arrive as extended keys.
 constexpr Key kMouseAllThree = ExtendedKey(0xE9);

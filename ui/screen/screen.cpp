@@ -128,9 +128,13 @@ void ScreenInit(ScreenBackend* backend) {
   if (backend) state.display = backend->Display();
 }
 
-ScreenBackend* ScreenGetBackend() { return state.backend; }
+ScreenBackend* ScreenGetBackend() {
+  return state.backend;
+}
 
-bool ScreenEnterFullScreen() { return state.backend && state.backend->EnterFullScreen(); }
+bool ScreenEnterFullScreen() {
+  return state.backend && state.backend->EnterFullScreen();
+}
 
 void ScreenLeaveFullScreen() {
   if (state.backend && state.backend->FullScreen()) state.backend->LeaveFullScreen();
@@ -189,34 +193,66 @@ void ScreenSelectSurface(std::span<Cell> cells, int cols, int rows) {
   state.surfaceRows = rows;
 }
 
-void ScreenSelectScreen() { ScreenSelectSurface(state.cells, kScreenCols, kScreenRows); }
+void ScreenSelectScreen() {
+  ScreenSelectSurface(state.cells, kScreenCols, kScreenRows);
+}
 
-std::span<const Cell> ScreenCells() { return state.cells; }
+std::span<const Cell> ScreenCells() {
+  return state.cells;
+}
 
 void CursorMove(int col, int row) {
   state.cursor.col = std::clamp(col, 1, kScreenCols);
   state.cursor.row = std::clamp(row, 1, kScreenRows);
 }
 
-int CursorCol() { return state.cursor.col; }
-int CursorRow() { return state.cursor.row; }
-CursorShape CursorGetShape() { return state.cursor.shape; }
-void CursorSetShape(CursorShape shape) { state.cursor.shape = shape; }
-CursorState CursorSave() { return state.cursor; }
-void CursorRestore(const CursorState& saved) { state.cursor = saved; }
+int CursorCol() {
+  return state.cursor.col;
+}
+int CursorRow() {
+  return state.cursor.row;
+}
+CursorShape CursorGetShape() {
+  return state.cursor.shape;
+}
+void CursorSetShape(CursorShape shape) {
+  state.cursor.shape = shape;
+}
+CursorState CursorSave() {
+  return state.cursor;
+}
+void CursorRestore(const CursorState& saved) {
+  state.cursor = saved;
+}
 
-void ScreenSetDisplay(DisplayKind kind) { state.display = kind; }
-DisplayKind ScreenDisplay() { return state.display; }
-Attr MapAttr(Attr attr) { return MapAttrFor(state.display, attr); }
+void ScreenSetDisplay(DisplayKind kind) {
+  state.display = kind;
+}
+DisplayKind ScreenDisplay() {
+  return state.display;
+}
+Attr MapAttr(Attr attr) {
+  return MapAttrFor(state.display, attr);
+}
 
-void TextWindowSet(const Rect& rect) { state.textWindow = rect; }
-Rect TextWindow() { return state.textWindow; }
-void TextAttrSet(Attr attr) { state.textAttr = attr; }
-Attr TextAttr() { return state.textAttr; }
+void TextWindowSet(const Rect& rect) {
+  state.textWindow = rect;
+}
+Rect TextWindow() {
+  return state.textWindow;
+}
+void TextAttrSet(Attr attr) {
+  state.textAttr = attr;
+}
+Attr TextAttr() {
+  return state.textAttr;
+}
 void TextColourSet(int foreground) {
   state.textAttr = static_cast<Attr>((state.textAttr & 0x70) | (foreground & 0x8F));
 }
-Attr NormalAttr() { return state.normalAttr; }
+Attr NormalAttr() {
+  return state.normalAttr;
+}
 
 void ConsoleWrite(std::string_view text) {
   if (state.backend && !state.backend->FullScreen()) {
@@ -225,7 +261,9 @@ void ConsoleWrite(std::string_view text) {
   for (char ch : text) ConsolePutChar(static_cast<std::uint8_t>(ch));
 }
 
-void ConsoleLineBreak() { ConsoleWrite("\r\n"); }
+void ConsoleLineBreak() {
+  ConsoleWrite("\r\n");
+}
 
 void TextWindowClear() {
   const Rect& w = state.textWindow;
@@ -242,16 +280,26 @@ void WriteCentred(int line, std::string_view text, Attr attr) {
   ScreenWrite((w.x1 + w.x2 - 1) / 2 - length / 2 + 1, w.y1 + line - 1, text, attr);
 }
 
-void BreakCheckSet(bool on) { state.breakCheck = on; }
-bool BreakCheck() { return state.breakCheck; }
-void ScreenSetBreakHandler(BreakHandler handler) { state.breakHandler = std::move(handler); }
+void BreakCheckSet(bool on) {
+  state.breakCheck = on;
+}
+bool BreakCheck() {
+  return state.breakCheck;
+}
+void ScreenSetBreakHandler(BreakHandler handler) {
+  state.breakHandler = std::move(handler);
+}
 
 void ScreenFlush() {
   if (state.backend) state.backend->Present({state.cells, state.cursor});
 }
 
-bool KeyPressed() { return FetchKey(0); }
-bool KeyWait(int timeoutMs) { return FetchKey(timeoutMs); }
+bool KeyPressed() {
+  return FetchKey(0);
+}
+bool KeyWait(int timeoutMs) {
+  return FetchKey(timeoutMs);
+}
 
 Key ReadKey() {
   if (!FetchKey(-1)) return kKeyEsc;  // no backend: nothing will ever be typed
@@ -273,8 +321,14 @@ void ToneOff() {
   if (state.backend) state.backend->Tone(false, 0);
 }
 
-MouseState& Mouse() { return state.mouse; }
-void MouseShow() { state.mouse.visible = state.mouse.installed; }
-void MouseHide() { state.mouse.visible = false; }
+MouseState& Mouse() {
+  return state.mouse;
+}
+void MouseShow() {
+  state.mouse.visible = state.mouse.installed;
+}
+void MouseHide() {
+  state.mouse.visible = false;
+}
 
 }  // namespace kor

@@ -55,7 +55,9 @@ struct ClipCase {
   int lastChanged;
 };
 
-void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClipCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ScreenClipTest : public ScreenTest, public ::testing::WithParamInterface<ClipCase> {};
 
@@ -68,8 +70,8 @@ TEST_P(ScreenClipTest, WritesAreCutAtTheScreenEdge) {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int col = 1; col <= kScreenCols; ++col) {
       const std::size_t i = static_cast<std::size_t>((row - 1) * kScreenCols + col - 1);
-      const bool inside = c.firstChanged && row == c.row && col >= c.firstChanged &&
-                          col <= c.lastChanged;
+      const bool inside =
+          c.firstChanged && row == c.row && col >= c.firstChanged && col <= c.lastChanged;
       if (inside) {
         EXPECT_EQ(after[i].ch, c.text[col - c.col]) << col;
         EXPECT_EQ(after[i].attr, 0x4F);

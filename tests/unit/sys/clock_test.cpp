@@ -7,8 +7,11 @@ namespace {
 
 TEST(ClockTest, SourcesCanBeReplacedAndPutBack) {
   int slept = 0;
-  ClockSetSources([] { return ClockReading{22, 32, 23, 50}; }, [] { return std::int64_t{42}; },
-                  [&](int ms) { slept += ms; });
+  ClockSetSources(
+      [] {
+        return ClockReading{22, 32, 23, 50};
+      },
+      [] { return std::int64_t{42}; }, [&](int ms) { slept += ms; });
   EXPECT_EQ(ClockNow().hour, 22);
   EXPECT_EQ(ClockNow().hundredths, 50);
   EXPECT_EQ(MonotonicMs(), 42);
