@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace kor::e2e {
 namespace {
@@ -31,6 +33,31 @@ void RestoreSignals() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
+// libvterm 0.1.4 loses the last character written after a repeat (REP, CSI b) that reaches
+// the right margin, and curses uses REP for runs of one character under xterm-256color. The
+// tests' xterm-256color is therefore the real entry less rep, compiled once per test run.
+class TerminfoWithoutRepeat {
+ public:
+  TerminfoWithoutRepeat() {
+    char name[] = "/tmp/kortools-e2e-terminfo-XXXXXX";
+    if (mkdtemp(name) == nullptr) return;
+    dir_ = name;
+    const std::string command =
+        "infocmp -x xterm-256color | sed -e 's/\\brep=[^,]*,//' | "
+        "tic -x -o " +
+        dir_ + " - >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) dir_.clear();
+  }
+  ~TerminfoWithoutRepeat() {
+    std::error_code ignored;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+  }
+  const std::string& Dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+};
+
 }  // namespace
 
 std::string KortoolsBinary() {
@@ -38,10 +65,15 @@ std::string KortoolsBinary() {
 }
 
 std::map<std::string, std::string> DefaultEnvironment() {
-  return {{"TERM", "xterm-256color"},
-          {"LANG", "C.UTF-8"},
-          {"LC_ALL", "C.UTF-8"},
-          {"PATH", "/usr/local/bin:/usr/bin:/bin"}};
+  std::map<std::string, std::string> env = {{"TERM", "xterm-256color"},
+                                            {"LANG", "C.UTF-8"},
+                                            {"LC_ALL", "C.UTF-8"},
+                                            {"PATH", "/usr/local/bin:/usr/bin:/bin"}};
+  static const TerminfoWithoutRepeat terminfo;
+  if (!terminfo.Dir().empty()) {
+    env["TERMINFO_DIRS"] = terminfo.Dir() + ":/etc/terminfo:/lib/terminfo:/usr/share/terminfo";
+  }
+  return env;
 }
 
 ExitStatus FromWaitStatus(int status) {

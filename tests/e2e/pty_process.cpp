@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,7 @@ bool PtyProcess::Start(const ProgramOptions& options, int rows, int cols) {
 }
 
 ReadResult PtyProcess::Read(int timeoutMs, std::string& out) {
+  if (master_ < 0) return ReadResult::Closed;
   pollfd fd{master_, POLLIN, 0};
   const int ready = poll(&fd, 1, timeoutMs);
   if (ready < 0) return errno == EINTR ? ReadResult::Quiet : ReadResult::Closed;
@@ -61,6 +63,18 @@ bool PtyProcess::Write(std::string_view bytes) {
 
 bool PtyProcess::Signal(int sig) const {
   return Running() && kill(pid_, sig) == 0;
+}
+
+bool PtyProcess::Resize(int rows, int cols) const {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  return ioctl(master_, TIOCSWINSZ, &size) == 0;
+}
+
+void PtyProcess::Hangup() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
 }
 
 bool PtyProcess::Modes(termios& modes) const {

@@ -34,6 +34,10 @@ class PtyProcess {
   ReadResult Read(int timeoutMs, std::string& out);
   bool Write(std::string_view bytes);
   bool Signal(int sig) const;
+  // A new window size; the kernel tells the program with SIGWINCH.
+  bool Resize(int rows, int cols) const;
+  // Closes the master side, as a terminal that goes away does.
+  void Hangup();
   // The terminal's modes as the program left them (the master reports the slave's).
   bool Modes(termios& modes) const;
   // Waits for the program to end, at most until the deadline.

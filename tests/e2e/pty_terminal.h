@@ -31,6 +31,9 @@ class PtyTerminal {
   bool PressKey(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
   bool PressChar(char32_t ch, VTermModifier mod = VTERM_MOD_NONE);
   bool Signal(int sig) const { return process_.Signal(sig); }
+  // The program's window changes size; the emulator keeps its 80 x 25.
+  bool Resize(int rows, int cols) const { return process_.Resize(rows, cols); }
+  void Hangup() { process_.Hangup(); }
 
   // Feeds the program's output to the screen until the check holds (true) or the deadline
   // passes or the program closes the terminal with the check still false (false).

@@ -47,7 +47,10 @@ TEST_P(TerminalRestoreTest, GivesBackAUsableTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalRestoreTest,
                          ::testing::Values(FatalSignal{"Term", SIGTERM},
-                                           FatalSignal{"Hangup", SIGHUP}),
+                                           FatalSignal{"Hangup", SIGHUP},
+                                           FatalSignal{"Interrupt", SIGINT},
+                                           FatalSignal{"Quit", SIGQUIT},
+                                           FatalSignal{"Segfault", SIGSEGV}),
                          CaseName());
 
 }  // namespace

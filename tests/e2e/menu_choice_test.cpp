@@ -1,0 +1,81 @@
+// Choosing from the main menu: entries whose action does nothing yet bring the menu back as it
+// was, and every way out ends the program with the farewell line.
+#include <string>
+
+#include "tests/e2e/menu_fixture.h"
+
+namespace kor::e2e {
+namespace {
+
+struct ChoiceCase {
+  const char* name;
+  const PullDown* pullDown;
+  int downs;  // moves before the key, so that a choice of the first item moves the highlight
+  Keystroke key;
+  int lands;  // the item highlighted afterwards
+};
+
+class MenuChoiceTest : public MenuTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(MenuChoiceTest, LeavesThePullDownOpenOnTheChosenItem) {
+  const ChoiceCase& c = GetParam();
+  const PullDown& pullDown = *c.pullDown;
+  ASSERT_TRUE(StartAtTheBar());
+  ASSERT_TRUE(OpenFromTheBar(pullDown));
+  ASSERT_TRUE(MoveDown(pullDown, c.downs));
+  ASSERT_TRUE(Press(c.key));
+  ASSERT_TRUE(ScreenShows({MenuShows(pullDown, c.lands)}));
+  ASSERT_TRUE(term_.Running());
+
+  // The menu takes keys again, carrying on from the same item.
+  const int next = (c.lands + 1) % static_cast<int>(pullDown.items.size());
+  ASSERT_TRUE(Press(kDown));
+  EXPECT_TRUE(ScreenShows({MenuShows(pullDown, next)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, MenuChoiceTest,
+    ::testing::Values(ChoiceCase{"AboutByHotLetter", &FilePullDown(), 0, Char(U'a'), 1},
+                      ChoiceCase{"SetupByHotLetter", &FilePullDown(), 2, Char(U'p'), 0},
+                      ChoiceCase{"SetupByCapitalHotLetter", &FilePullDown(), 1, Char(U'P'), 0},
+                      ChoiceCase{"KorFileByHotLetter", &KorUtilsPullDown(), 0, Char(U'o'), 5},
+                      ChoiceCase{"KorFileByEnter", &KorUtilsPullDown(), 5, kEnter, 5},
+                      ChoiceCase{"LogonByHotLetter", &KorUtilsPullDown(), 0, Char(U'g'), 7},
+                      ChoiceCase{"KorLinkByHotLetter", &MailPullDown(), 0, Char(U'l'), 5},
+                      // No item carries z: nothing moves.
+                      ChoiceCase{"UnknownLetter", &FilePullDown(), 1, Char(U'z'), 1}),
+    CaseName());
+
+struct ExitCase {
+  const char* name;
+  const PullDown* pullDown;  // null: the key is pressed on the bar
+  int downs;
+  Keystroke key;
+};
+
+class MenuExitTest : public MenuTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(MenuExitTest, EndsWithTheFarewellLine) {
+  const ExitCase& c = GetParam();
+  ASSERT_TRUE(StartAtTheBar());
+  if (c.pullDown != nullptr) {
+    ASSERT_TRUE(OpenFromTheBar(*c.pullDown));
+    ASSERT_TRUE(MoveDown(*c.pullDown, c.downs));
+  }
+  ASSERT_TRUE(Press(c.key));
+  ExpectFarewell();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, MenuExitTest,
+    ::testing::Values(ExitCase{"EscapeOnTheBar", nullptr, 0, kEsc},
+                      ExitCase{"AltQOnTheBar", nullptr, 0, Alt(U'q')},
+                      ExitCase{"AltXOnTheBar", nullptr, 0, Alt(U'x')},
+                      ExitCase{"AltXInAPullDown", &KorUtilsPullDown(), 2, Alt(U'x')},
+                      ExitCase{"AltQInAPullDown", &MailPullDown(), 1, Alt(U'q')},
+                      ExitCase{"EnterOnExit", &FilePullDown(), 3, kEnter},
+                      ExitCase{"ExitByHotLetter", &FilePullDown(), 0, Char(U'e')}),
+    CaseName());
+
+}  // namespace
+}  // namespace kor::e2e

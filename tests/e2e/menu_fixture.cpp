@@ -1,0 +1,48 @@
+#include "tests/e2e/menu_fixture.h"
+
+#include "tests/e2e/kortools_screen.h"
+
+namespace kor::e2e {
+
+::testing::AssertionResult MenuTest::StartAtTheBar() {
+  if (!term_.Start(Options())) return ::testing::AssertionFailure() << "kortools did not start";
+  return ScreenShows({BarOnlyShows(FilePullDown())});
+}
+
+bool MenuTest::Press(const Keystroke& stroke) {
+  if (stroke.key != VTERM_KEY_NONE) return term_.PressKey(stroke.key, stroke.mod);
+  return term_.PressChar(stroke.ch, stroke.mod);
+}
+
+::testing::AssertionResult MenuTest::OpenFromTheBar(const PullDown& pullDown) {
+  if (!Press(Char(pullDown.barHotLetter))) return ::testing::AssertionFailure() << "no key sent";
+  return ScreenShows({MenuShows(pullDown, 0)});
+}
+
+::testing::AssertionResult MenuTest::MoveDown(const PullDown& pullDown, int times) {
+  for (int item = 1; item <= times; ++item) {
+    if (!Press(kDown)) return ::testing::AssertionFailure() << "no key sent";
+    if (auto shown = ScreenShows({MenuShows(pullDown, item)}); !shown) return shown;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+bool MenuTest::OutputSettles(std::chrono::milliseconds window) {
+  const Deadline deadline = Soon();
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto before = term_.OutputBytes();
+    term_.PumpFor(window);
+    if (term_.OutputBytes() == before) return true;
+  }
+  return false;
+}
+
+void MenuTest::ExpectFarewell() {
+  const ExitStatus status = term_.WaitForExit();
+  EXPECT_TRUE(status.ended);
+  EXPECT_EQ(status.code, 0);
+  EXPECT_TRUE(ScreenShows({AltScreenIs(false), RowIs(1, std::string(kLoaderLine)),
+                           RowIs(2, std::string(kFarewellLine))}));
+}
+
+}  // namespace kor::e2e
