@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/main_menu.h"
 #include "tests/support/screen_text.h"
 #include "ui/menu/menu_internal.h"
 #include "ui/screen/key_table.h"
@@ -18,38 +19,6 @@ struct EntryRow {
   std::uint32_t key;
   const char* help;
 };
-
-struct BarEntry {
-  EntryRow entry;
-  std::vector<EntryRow> pullDown;
-};
-
-const std::vector<BarEntry>& AppMenuRows() {
-  static const std::vector<BarEntry> rows = {
-      {{" File ", 2, 2, 50, "Setup, About, Shell, Exit"},
-       {{"Setup", 1, 5, 33, "Setup KorTools"},
-        {"About", 2, 1, 20, "About KorUtils"},
-        {"Shell Alt-S", 3, 1, 28, "Shell to DOS. Use EXIT to return from shell."},
-        {"Exit  Alt-Q", 4, 1, 27, "Exit KorUtils"}}},
-      {{" KorUtils ", 9, 2, 51, "Nodify, KorEd, Dirax, Phrasely, KorMenu"},
-       {{"Nodify", 1, 1, 24, "Nodify Korvan nodes"},
-        {"KorEd", 2, 1, 21, "Korvan user editor"},
-        {"Phrasely", 3, 1, 22, "Korvan language editor"},
-        {"KorMenu", 4, 4, 23, "Korvan menu editor"},
-        {"Dirax", 5, 1, 25, "Korvan file editor"},
-        {"KorFile", 6, 2, 17, "Korvan file base utility"},
-        {"RostPack", 7, 1, 19, "Korvan user base compactor"},
-        {"Logon", 8, 3, 30, "Local logon to Korvan"}}},
-      {{" Mail ", 20, 2, 52, "Pack, Unpack"},
-       {{"KorMail  -scan", 1, 11, 13, "Scan message base for waiting echomail"},
-        {"KorMail  -toss", 2, 11, 14, "Toss echomail into message base"},
-        {"KorNet -export", 3, 9, 15, "Export netmail from message base"},
-        {"KorNet -import", 4, 9, 16, "Import netmail into message base"},
-        {"BasePak", 5, 1, 18, "Korvan message base compactor"},
-        {"KorLink", 6, 4, 29, "Korvan reply linker"}}},
-  };
-  return rows;
-}
 
 void AddEntry(const EntryRow& row) {
   MenuAddEntry(row.label, row.pos, row.hot, row.key, row.help);
@@ -98,17 +67,8 @@ Key MenuTest::NextKey() {
 }
 
 void MenuTest::BuildAppMenu(const std::bitset<256>& selectChars) {
-  menu = MenuCreate(selectChars, nullptr);
-  MenuAddPanel(1, 2, 25, LayoutHorizontal, kNoFrameChars, kAppColours, " KorTools v1.00 ");
-  MenuSetPanelWidth(80);
-  for (const BarEntry& bar : AppMenuRows()) {
-    AddEntry(bar.entry);
-    MenuAddPanel(bar.entry.pos, 3, 25, LayoutVertical, kPullDownFrame, kAppColours, "");
-    for (const EntryRow& row : bar.pullDown) AddEntry(row);
-    MenuEndPanel();
-  }
-  MenuEndPanel();
-  MenuReset(menu.get());
+  menu = BuildMainMenu();
+  if (menu) menu->selectChars = selectChars;
 }
 
 void MenuTest::BuildNestedMenu() {

@@ -49,7 +49,7 @@ class MenuTest : public ::testing::Test {
   void ScriptClick(int col, int row, Key button = kMouseLeft);
   std::size_t KeysLeft() const { return keys_.size(); }
 
-  // The bar with its three pull-downs, as the application builds it.
+  // The application's own menu: the bar with its three pull-downs.
   void BuildAppMenu(const std::bitset<256>& selectChars = {});
   // A bar " A " " B " on row 1; A opens V1 (a1 opens the vertical V2: b1 b2; a2 opens the
   // horizontal H3: x y; a3); B has no pull-down.
