@@ -2,6 +2,9 @@
 
 #include <span>
 
+#include "app/about_box.h"
+#include "app/product.h"
+
 namespace kor {
 namespace {
 
@@ -16,7 +19,7 @@ struct ItemRow {
 // clang-format off
 constexpr ItemRow kFileItems[] = {
     {"Setup",       1, 5, 33, "Setup KorTools"},
-    {"About",       2, 1, 20, "About KorUtils"},
+    {"About",       2, 1, kItemAbout, "About KorUtils"},
     {"Shell Alt-S", 3, 1, kItemShell, "Shell to DOS. Use EXIT to return from shell."},
     {"Exit  Alt-Q", 4, 1, kItemExit, "Exit KorUtils"},
 };
@@ -81,9 +84,18 @@ std::unique_ptr<MenuTree> BuildMainMenu() {
   return menu;
 }
 
-void DispatchItem(std::uint32_t /*key*/) {
-  // The utilities, the shell, the about box, the node prompt and the setup screen hang here
-  // as they are built; every other key returns to the menu.
+void DispatchItem(std::uint32_t key) {
+  // The utilities, the shell, the node prompt and the setup screen join here as they are
+  // built; every other key returns to the menu.
+  switch (key) {
+    case kItemAbout:
+      ShowAbout(kProductName, kProductVersion, kProductDate);
+      ReadKey();
+      CloseAbout();
+      return;
+    default:
+      return;
+  }
 }
 
 }  // namespace kor

@@ -8,7 +8,17 @@ constexpr const char* kProductVersion = " v1.00";
 constexpr const char* kProductTitle = "KorTools v1.00";
 constexpr const char* kProductSubtitle = "Korvan v1.10g1 Utilities Menu";
 constexpr const char* kProductDate = "9 September 1994";
-constexpr const char* kMakerCredit1 = "Linux terminal edition by the KorTools developers";
+constexpr const char* kMakerCredit1 = "Linux edition by the KorTools developers";
 constexpr const char* kMakerCredit2 = "Free to use on every Korvan board";
+constexpr const char* kFamilyCredit = "Korvan BBS belongs to the Korvan authors";
+
+// The tool chain that built this program, as the about box names it.
+#if defined(__clang__)
+constexpr const char* kCompilerName = "Clang " __clang_version__;
+#elif defined(__GNUC__)
+constexpr const char* kCompilerName = "GNU C++ " __VERSION__;
+#else
+constexpr const char* kCompilerName = "C++20";
+#endif
 
 }  // namespace kor

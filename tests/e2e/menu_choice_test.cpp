@@ -2,6 +2,7 @@
 // was, and every way out ends the program with the farewell line.
 #include <string>
 
+#include "app/product.h"
 #include "tests/e2e/menu_fixture.h"
 
 namespace kor::e2e {
@@ -35,8 +36,7 @@ TEST_P(MenuChoiceTest, LeavesThePullDownOpenOnTheChosenItem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, MenuChoiceTest,
-    ::testing::Values(ChoiceCase{"AboutByHotLetter", &FilePullDown(), 0, Char(U'a'), 1},
-                      ChoiceCase{"SetupByHotLetter", &FilePullDown(), 2, Char(U'p'), 0},
+    ::testing::Values(ChoiceCase{"SetupByHotLetter", &FilePullDown(), 2, Char(U'p'), 0},
                       ChoiceCase{"SetupByCapitalHotLetter", &FilePullDown(), 1, Char(U'P'), 0},
                       ChoiceCase{"KorFileByHotLetter", &KorUtilsPullDown(), 0, Char(U'o'), 5},
                       ChoiceCase{"KorFileByEnter", &KorUtilsPullDown(), 5, kEnter, 5},
@@ -45,6 +45,34 @@ INSTANTIATE_TEST_SUITE_P(
                       // No item carries z: nothing moves.
                       ChoiceCase{"UnknownLetter", &FilePullDown(), 1, Char(U'z'), 1}),
     CaseName());
+
+// Centred between the about box's inner columns 17 and 64.
+ScreenFact Centred(int row, const std::string& text) {
+  return TextAt(40 - static_cast<int>(text.size()) / 2 + 1, row, text);
+}
+
+// The about box stands over the menu until a key, which closes it and does nothing else.
+TEST_F(MenuTest, AboutBoxShowsUntilAKey) {
+  ASSERT_TRUE(StartAtTheBar());
+  ASSERT_TRUE(OpenFromTheBar(FilePullDown()));
+  ASSERT_TRUE(Press(Char(U'a')));
+  ASSERT_TRUE(ScreenShows({
+      TextAt(16, 9, "\u2552\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550"
+                    "\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550 About "),
+      TextAt(34, 11, "KorTools v1.00"),
+      TextAt(27, 12, "Korvan v1.10g1 Utilities Menu"),
+      Centred(17, std::string("Compiler : ") + kCompilerName),
+      Centred(18, "Compile Date : 9 September 1994"),
+      TextAt(65, 21, "\u255B"),
+      CellsInAttr({17, 10, 64, 15}, 0x70),
+      CellsOnBackground({66, 10, 67, 21}, 0),  // the shadow
+      CellsOnBackground({18, 22, 67, 22}, 0),
+  }));
+  ASSERT_TRUE(Press(Char(U'x')));  // any key; x is also no hot letter of the pull-down
+  ASSERT_TRUE(ScreenShows({MenuShows(FilePullDown(), 1), CellsOnBackground({40, 16, 60, 20}, 1)}));
+  ASSERT_TRUE(Press(kDown));
+  EXPECT_TRUE(ScreenShows({MenuShows(FilePullDown(), 2)}));
+}
 
 struct ExitCase {
   const char* name;
