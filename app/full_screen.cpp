@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "app/main_menu.h"
+#include "app/node_prompt.h"
 #include "app/product.h"
+#include "app/screen_saver.h"
+#include "ui/entry/line_editor.h"
 #include "ui/menu/menu.h"
 #include "ui/screen/screen.h"
 #include "ui/screen/window.h"
@@ -40,6 +43,14 @@ void MakeDialogWindows() {
              0x00, "");
 }
 
+// Every component waits for its keys in the screen saver's reader.
+void WireComponents() {
+  SaverUseWindow(state.saverWindow.get());
+  NodePromptUseWindow(state.nodeWindow.get());
+  MenuKeyReader() = SaverReadKey;
+  LineKeyReader() = SaverReadKey;
+}
+
 bool EndsTheLoop(std::uint8_t command, std::uint32_t key) {
   return command == MenuCmdEscape || command == MenuCmdQuit ||
          (command == MenuCmdSelect && key == kItemExit);
@@ -65,6 +76,7 @@ bool RunFullScreen() {
   PaintBackground();
   MakeDialogWindows();
   state.mainMenu = BuildMainMenu();
+  WireComponents();
   RunMainLoop();
   MenuErase(state.mainMenu.get(), false);
   MenuDispose(state.mainMenu);

@@ -6,6 +6,8 @@
 #include "app/full_screen.h"
 #include "app/settings.h"
 #include "app/startup_report.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/entry/line_editor.h"
 #include "ui/menu/menu.h"
 #include "ui/screen/key_table.h"
 #include "ui/screen/screen.h"
@@ -25,7 +27,9 @@ int NoTerminal(const std::string& why) {
 void InitComponents() {
   kor::KeyTablesInit();
   kor::WindowsInit();
+  kor::LineInit();
   kor::MenuInit();
+  kor::EntryScreensInit();
 }
 
 }  // namespace

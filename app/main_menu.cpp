@@ -3,7 +3,10 @@
 #include <span>
 
 #include "app/about_box.h"
+#include "app/launcher.h"
+#include "app/node_prompt.h"
 #include "app/product.h"
+#include "app/screen_saver.h"
 
 namespace kor {
 namespace {
@@ -85,16 +88,15 @@ std::unique_ptr<MenuTree> BuildMainMenu() {
 }
 
 void DispatchItem(std::uint32_t key) {
-  // The utilities, the shell, the node prompt and the setup screen join here as they are
-  // built; every other key returns to the menu.
-  switch (key) {
-    case kItemAbout:
-      ShowAbout(kProductName, kProductVersion, kProductDate);
-      ReadKey();
-      CloseAbout();
-      return;
-    default:
-      return;
+  // The setup screen joins here when it is built; every other key returns to the menu.
+  if (key == kItemAbout) {
+    ShowAbout(kProductName, kProductVersion, kProductDate);
+    SaverReadKey();
+    CloseAbout();
+  } else if (key == kItemNodify) {
+    if (AskNodeNumber()) LaunchUtility(key);
+  } else if (RunsAProgram(key)) {
+    LaunchUtility(key);
   }
 }
 

@@ -10,6 +10,7 @@
 namespace kor {
 
 constexpr std::uint32_t kItemAbout = 20;
+constexpr std::uint32_t kItemNodify = 24;
 constexpr std::uint32_t kItemExit = 27;
 constexpr std::uint32_t kItemShell = 28;
 

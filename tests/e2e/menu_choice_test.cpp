@@ -1,5 +1,7 @@
-// Choosing from the main menu: entries whose action does nothing yet bring the menu back as it
-// was, and every way out ends the program with the farewell line.
+// Choosing from the main menu: after an entry's action the menu comes back as it was, and
+// every way out ends the program with the farewell line.
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/product.h"
@@ -13,7 +15,8 @@ struct ChoiceCase {
   const PullDown* pullDown;
   int downs;  // moves before the key, so that a choice of the first item moves the highlight
   Keystroke key;
-  int lands;  // the item highlighted afterwards
+  int lands;            // the item highlighted afterwards
+  const char* utility;  // the program the choice runs, as a stub that waits for a line; null: none
 };
 
 class MenuChoiceTest : public MenuTest, public ::testing::WithParamInterface<ChoiceCase> {};
@@ -21,10 +24,20 @@ class MenuChoiceTest : public MenuTest, public ::testing::WithParamInterface<Cho
 TEST_P(MenuChoiceTest, LeavesThePullDownOpenOnTheChosenItem) {
   const ChoiceCase& c = GetParam();
   const PullDown& pullDown = *c.pullDown;
+  if (c.utility != nullptr) {
+    const std::filesystem::path stub = dir_.Path() / c.utility;
+    std::ofstream(stub) << "#!/bin/sh\necho ready\nread line\n";
+    std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+  }
   ASSERT_TRUE(StartAtTheBar());
   ASSERT_TRUE(OpenFromTheBar(pullDown));
   ASSERT_TRUE(MoveDown(pullDown, c.downs));
   ASSERT_TRUE(Press(c.key));
+  if (c.utility != nullptr) {
+    // The utility runs on the cleared screen until it has read its line.
+    ASSERT_TRUE(ScreenShows({RowIs(1, "ready"), RowIs(2, ""), RowIs(25, "")}));
+    ASSERT_TRUE(term_.Send("\r"));
+  }
   ASSERT_TRUE(ScreenShows({MenuShows(pullDown, c.lands)}));
   ASSERT_TRUE(term_.Running());
 
@@ -36,14 +49,15 @@ TEST_P(MenuChoiceTest, LeavesThePullDownOpenOnTheChosenItem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, MenuChoiceTest,
-    ::testing::Values(ChoiceCase{"SetupByHotLetter", &FilePullDown(), 2, Char(U'p'), 0},
-                      ChoiceCase{"SetupByCapitalHotLetter", &FilePullDown(), 1, Char(U'P'), 0},
-                      ChoiceCase{"KorFileByHotLetter", &KorUtilsPullDown(), 0, Char(U'o'), 5},
-                      ChoiceCase{"KorFileByEnter", &KorUtilsPullDown(), 5, kEnter, 5},
-                      ChoiceCase{"LogonByHotLetter", &KorUtilsPullDown(), 0, Char(U'g'), 7},
-                      ChoiceCase{"KorLinkByHotLetter", &MailPullDown(), 0, Char(U'l'), 5},
-                      // No item carries z: nothing moves.
-                      ChoiceCase{"UnknownLetter", &FilePullDown(), 1, Char(U'z'), 1}),
+    ::testing::Values(
+        ChoiceCase{"SetupByHotLetter", &FilePullDown(), 2, Char(U'p'), 0, nullptr},
+        ChoiceCase{"SetupByCapitalHotLetter", &FilePullDown(), 1, Char(U'P'), 0, nullptr},
+        ChoiceCase{"KorFileByHotLetter", &KorUtilsPullDown(), 0, Char(U'o'), 5, "KORFILE.EXE"},
+        ChoiceCase{"KorFileByEnter", &KorUtilsPullDown(), 5, kEnter, 5, "KORFILE.EXE"},
+        ChoiceCase{"LogonByHotLetter", &KorUtilsPullDown(), 0, Char(U'g'), 7, "KOR.EXE"},
+        ChoiceCase{"KorLinkByHotLetter", &MailPullDown(), 0, Char(U'l'), 5, "KORLINK.EXE"},
+        // No item carries z: nothing moves.
+        ChoiceCase{"UnknownLetter", &FilePullDown(), 1, Char(U'z'), 1, nullptr}),
     CaseName());
 
 // Centred between the about box's inner columns 17 and 64.
@@ -57,8 +71,9 @@ TEST_F(MenuTest, AboutBoxShowsUntilAKey) {
   ASSERT_TRUE(OpenFromTheBar(FilePullDown()));
   ASSERT_TRUE(Press(Char(U'a')));
   ASSERT_TRUE(ScreenShows({
-      TextAt(16, 9, "\u2552\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550"
-                    "\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550 About "),
+      TextAt(16, 9,
+             "\u2552\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550"
+             "\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550 About "),
       TextAt(34, 11, "KorTools v1.00"),
       TextAt(27, 12, "Korvan v1.10g1 Utilities Menu"),
       Centred(17, std::string("Compiler : ") + kCompilerName),

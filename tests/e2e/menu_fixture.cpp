@@ -5,7 +5,11 @@
 namespace kor::e2e {
 
 ::testing::AssertionResult MenuTest::StartAtTheBar() {
-  if (!term_.Start(Options())) return ::testing::AssertionFailure() << "kortools did not start";
+  return StartAtTheBar(Options());
+}
+
+::testing::AssertionResult MenuTest::StartAtTheBar(const ProgramOptions& options) {
+  if (!term_.Start(options)) return ::testing::AssertionFailure() << "kortools did not start";
   return ScreenShows({BarOnlyShows(FilePullDown())});
 }
 

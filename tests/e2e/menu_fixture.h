@@ -35,6 +35,7 @@ class MenuTest : public TerminalTest {
  protected:
   // Starts the program and waits for the bar with " File " highlighted.
   ::testing::AssertionResult StartAtTheBar();
+  ::testing::AssertionResult StartAtTheBar(const ProgramOptions& options);
   // A lone Esc is told from the start of a sequence by the quiet after it, so after each key
   // the caller waits for the screen it brings before pressing the next.
   bool Press(const Keystroke& stroke);

@@ -1,7 +1,9 @@
 // What the program writes to the terminal when the highlight moves: the two entries and the
 // help line, never the whole screen; and nothing at all while it waits.
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -49,7 +51,14 @@ TEST_F(MenuOutputTest, RightOnTheBarRedrawsTwoEntriesAndTheHelpLine) {
   EXPECT_LT(bytes, kMostBytesForAMove);
 }
 
+// The clock is rewritten on every pass of the wait; with a picture that never changes (no
+// time letters in it) not one byte may reach the terminal.
 TEST_F(MenuOutputTest, WritesNothingWhileWaitingForAKey) {
+  std::array<char, 374> record{};
+  const std::string picture = "--:--";
+  record[4] = static_cast<char>(picture.size());
+  std::copy(picture.begin(), picture.end(), record.begin() + 5);
+  std::ofstream(dir_.Path() / "kortools.cfg", std::ios::binary).write(record.data(), 374);
   ASSERT_TRUE(StartAtTheBar());
   ASSERT_TRUE(OpenFromTheBar(MailPullDown()));
   ASSERT_TRUE(OutputSettles(kQuiet));

@@ -37,6 +37,10 @@ class MemoryBackend : public ScreenBackend {
   bool EnterFullScreen() override { return fullScreen_ = true; }
   void LeaveFullScreen() override { fullScreen_ = false; }
   bool FullScreen() const override { return fullScreen_; }
+  void LendToChild() override { ++lends_; }
+  void TakeBackFromChild() override { ++takeBacks_; }
+  int Lends() const { return lends_; }
+  int TakeBacks() const { return takeBacks_; }
 
  private:
   DisplayKind display_;
@@ -49,6 +53,8 @@ class MemoryBackend : public ScreenBackend {
   std::vector<Cell> lastFrame_;
   CursorState lastCursor_;
   bool fullScreen_ = false;
+  int lends_ = 0;
+  int takeBacks_ = 0;
 };
 
 }  // namespace kor::test

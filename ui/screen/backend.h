@@ -39,6 +39,11 @@ class ScreenBackend {
   virtual bool EnterFullScreen() = 0;
   virtual void LeaveFullScreen() = 0;
   virtual bool FullScreen() const = 0;
+
+  // A child program borrows the terminal in the shell's modes, over the full screen as last
+  // presented; taking it back repaints everything from the next frame.
+  virtual void LendToChild() = 0;
+  virtual void TakeBackFromChild() = 0;
 };
 
 }  // namespace kor

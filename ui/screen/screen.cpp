@@ -132,6 +132,13 @@ ScreenBackend* ScreenGetBackend() {
   return state.backend;
 }
 
+void ScreenLendTerminal(const std::function<void()>& fn) {
+  ScreenFlush();
+  if (state.backend) state.backend->LendToChild();
+  fn();
+  if (state.backend) state.backend->TakeBackFromChild();
+}
+
 bool ScreenEnterFullScreen() {
   return state.backend && state.backend->EnterFullScreen();
 }

@@ -51,6 +51,9 @@ ScreenBackend* ScreenGetBackend();
 // console output goes to the console. False when the terminal cannot be taken.
 bool ScreenEnterFullScreen();
 void ScreenLeaveFullScreen();
+// Runs fn with the terminal lent to a child program: the screen as it stands is presented
+// first, and everything is painted afresh afterwards.
+void ScreenLendTerminal(const std::function<void()>& fn);
 
 // --- Cells. Positions are column, row from 1. Every write is cut at the edge of the surface.
 void ScreenWrite(int col, int row, std::string_view text, Attr attr);

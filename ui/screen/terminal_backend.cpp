@@ -145,6 +145,8 @@ class TerminalBackend final : public ScreenBackend {
   bool EnterFullScreen() override;
   void LeaveFullScreen() override;
   bool FullScreen() const override { return session_->Active(); }
+  void LendToChild() override;
+  void TakeBackFromChild() override;
 
  private:
   void SetUpColours();
@@ -197,6 +199,23 @@ void TerminalBackend::LeaveFullScreen() {
   session_->Leave();
   tooSmall_ = false;
   Forget();
+}
+
+void TerminalBackend::LendToChild() {
+  if (!session_->Active()) return;
+  session_->Lend();
+}
+
+// The child may have written anywhere: everything is painted afresh, and what was typed
+// for it is not ours.
+void TerminalBackend::TakeBackFromChild() {
+  if (!session_->Lent()) return;
+  session_->TakeBack();
+  session_->FlushInput();
+  decoder_.Clear();
+  Forget();
+  clearok(curscr, TRUE);
+  if (session_->TakeResize()) CheckSize();
 }
 
 void TerminalBackend::SetUpColours() {

@@ -216,6 +216,7 @@ bool TerminalSession::Enter() {
 
 void TerminalSession::Leave() {
   if (!active_) return;
+  TakeBack();
   def_prog_mode();
   Send(capabilities_.keypadOff);
   Send(capabilities_.cursorStyleReset);
@@ -223,6 +224,22 @@ void TerminalSession::Leave() {
   std::fflush(stdout);
   emergency.armed = 0;
   active_ = false;
+}
+
+void TerminalSession::Lend() {
+  if (!active_ || lent_) return;
+  Send(capabilities_.keypadOff);
+  Send(capabilities_.cursorStyleReset);
+  Send(capabilities_.cursorNormal);
+  reset_shell_mode();
+  lent_ = true;
+}
+
+void TerminalSession::TakeBack() {
+  if (!lent_) return;
+  reset_prog_mode();
+  Send(capabilities_.keypadOn);
+  lent_ = false;
 }
 
 TerminalSize TerminalSession::SyncSize() {

@@ -51,6 +51,12 @@ class TerminalSession {
   bool Enter();
   // Back to the terminal as the shell had it.
   void Leave();
+  // A child program gets the terminal as the shell had it, but on the full screen as it
+  // stands: the child writes over the screen as it would over a console, and the console
+  // below keeps what it showed. TakeBack returns to raw input.
+  void Lend();
+  void TakeBack();
+  bool Lent() const { return lent_; }
   bool Active() const { return active_; }
   bool Started() const { return screen_ != nullptr; }
 
@@ -72,6 +78,7 @@ class TerminalSession {
   TerminalCapabilities capabilities_;
   screen* screen_ = nullptr;
   bool active_ = false;
+  bool lent_ = false;
 };
 
 }  // namespace kor

@@ -1,0 +1,123 @@
+#include "app/screen_saver.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "app/product.h"
+#include "app/settings.h"
+#include "app/time_picture.h"
+#include "sys/clock.h"
+#include "ui/screen/screen.h"
+#include "ui/screen/window.h"
+
+namespace kor {
+namespace {
+
+constexpr std::int64_t kMsPerDay = 86'400'000;
+constexpr std::int64_t kMsPerMinute = 60'000;
+constexpr std::int64_t kRedrawMs = 10'000;
+constexpr int kMsPerSecond = 1000;
+// Waking one clock tick after the second has turned makes sure the reading shows it.
+constexpr int kWakeAfterSecondMs = 10;
+constexpr int kClockCol = 70;
+constexpr int kClockRow = 2;
+constexpr int kTextLastCol = 65;
+constexpr int kTextLastRow = 20;
+constexpr Attr kNameAttr = 0x0B;
+constexpr Attr kTimeAttr = 0x0A;
+constexpr const char* kSaverTimePicture = "hh:mm:ss";
+
+struct SaverModule {
+  FramedWindow* window = nullptr;
+  std::mt19937 random;
+} state;
+
+// One wait for a key, begun afresh after a key that only woke the screen.
+struct Wait {
+  std::int32_t start = 0;
+  std::int32_t lastDraw = 0;
+  bool drawn = false;  // the moving text is on the blank screen
+  int col = 1, row = 1;
+};
+
+// A reading below `since` lies in the next day, so waits carry on past midnight.
+bool MoreThanPassed(std::int32_t since, std::int32_t now, std::int64_t ms) {
+  const std::int64_t elapsed = now >= since ? now - since : now + kMsPerDay - since;
+  return elapsed > ms;
+}
+
+// 0 to last, with 0 counting as 1.
+int RandomPlace(int last) {
+  return std::max(1, std::uniform_int_distribution<int>(0, last)(state.random));
+}
+
+void DrawMovingText(Wait& wait, std::int32_t now) {
+  if (!wait.drawn || MoreThanPassed(wait.lastDraw, now, kRedrawMs)) {
+    WindowToFront(state.window);
+    CursorSetShape(CursorShape::Hidden);
+    TextWindowClear();
+    wait.col = RandomPlace(kTextLastCol);
+    wait.row = RandomPlace(kTextLastRow);
+    ScreenWrite(wait.col, wait.row, kProductTitle, MapAttr(kNameAttr));
+    ScreenWrite(wait.col, wait.row + 1, "Screen Saver", MapAttr(kNameAttr));
+    wait.lastDraw = now;
+    wait.drawn = true;
+  }
+  ScreenWrite(wait.col, wait.row + 2, "Time: ", MapAttr(kNameAttr));
+  ScreenWrite(wait.col + 6, wait.row + 2, CurrentTimeText(kSaverTimePicture), MapAttr(kTimeAttr));
+}
+
+void Pass(Wait& wait, std::int64_t delay) {
+  const std::int32_t now = MillisecondsOfDay();
+  // Black stays black until a key, however long the wait: the day count only reaches one.
+  if (WindowIsShown(state.window)) {
+    DrawMovingText(wait, now);
+    return;
+  }
+  // Showing the window saves the screen and blacks it; the text follows on the next pass.
+  // Without a window the clock goes on.
+  if (delay > 0 && MoreThanPassed(wait.start, now, delay) && WindowShow(state.window)) return;
+  ScreenWrite(kClockCol, kClockRow, CurrentTimeText(CountedText(settings.timePicture)),
+              MapAttr(kTimeAttr));
+}
+
+// Up to just past the next whole second, so that the clock shows every second.
+int TimeoutToNextSecond() {
+  return kMsPerSecond - MillisecondsOfDay() % kMsPerSecond + kWakeAfterSecondMs;
+}
+
+}  // namespace
+
+void SaverInit() {
+  state = SaverModule{};
+}
+
+void SaverUseWindow(FramedWindow* window) {
+  state.window = window;
+}
+
+std::int32_t MillisecondsOfDay() {
+  const ClockReading now = ClockNow();
+  return now.hour * 3'600'000 + now.minute * 60'000 + now.second * 1000 + now.hundredths * 10;
+}
+
+Key SaverReadKey() {
+  state.random.seed(static_cast<std::uint32_t>(MillisecondsOfDay()));
+  // The minutes come from the file unchecked: in 64 bits no count of them wraps, and a delay of
+  // a day or more is never reached.
+  const std::int64_t delay = settings.saverMinutes * kMsPerMinute;
+  for (;;) {
+    Wait wait;
+    wait.start = MillisecondsOfDay();
+    while (!KeyPressed()) {
+      Pass(wait, delay);
+      KeyWait(TimeoutToNextSecond());
+    }
+    if (!WindowIsShown(state.window)) return ReadKey();
+    WindowHideTop();
+    ReadKey();  // it only woke the screen
+  }
+}
+
+}  // namespace kor

@@ -1,0 +1,96 @@
+// The line prompt editor: a prompt with a one-line edit area right behind it, and the two
+// number prompts built on it, which insist on a valid number within a range or an escape.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ui/screen/key_table.h"
+#include "ui/screen/screen.h"
+
+namespace kor {
+
+// --- Options every edit reads.
+
+struct LineOptions {
+  bool forceUpper = false;       // typed characters are upper-cased
+  bool cursorAtEnd = true;       // the cursor starts (and restores) behind the text, else at 1
+  bool trimBlanks = true;        // leading and trailing blanks leave the result
+  bool startInsert = true;       // each edit starts in insert mode
+  int scrollWidth = 0;           // visible part of the area; 0 or >= the area shows it all
+  bool clearOnFirstChar = true;  // a character as the first command replaces the text
+  bool passwordMode = false;     // the area shows passwordChar for each character
+  std::uint8_t passwordChar = 0x07;
+  bool ctrlAsLetters = true;    // a control character shows as the letter 64 above it
+  std::uint8_t padChar = ' ';   // fills the area behind the text
+  bool cursorCell = true;       // the area is one cell longer, for the cursor behind a full text
+  bool windowRelative = false;  // positions count from the text window, not the screen
+};
+
+constexpr LineOptions kLineOptions{};
+
+// --- Module state.
+
+constexpr std::uint8_t LineCmdNone = 0;
+constexpr std::uint8_t LineCmdChar = 1;
+constexpr std::uint8_t LineCmdLiteral = 2;  // the next key is taken as a character
+constexpr std::uint8_t LineCmdAccept = 3;
+constexpr std::uint8_t LineCmdQuit = 4;
+constexpr std::uint8_t LineCmdRestore = 5;
+constexpr std::uint8_t LineCmdStart = 6;
+constexpr std::uint8_t LineCmdEnd = 7;
+constexpr std::uint8_t LineCmdLeft = 8;
+constexpr std::uint8_t LineCmdRight = 9;
+constexpr std::uint8_t LineCmdWordLeft = 10;
+constexpr std::uint8_t LineCmdWordRight = 11;
+constexpr std::uint8_t LineCmdDeleteLeft = 12;
+constexpr std::uint8_t LineCmdDeleteChar = 13;
+constexpr std::uint8_t LineCmdDeleteToEnd = 14;
+constexpr std::uint8_t LineCmdDeleteToStart = 15;
+constexpr std::uint8_t LineCmdDeleteText = 16;
+constexpr std::uint8_t LineCmdDeleteWord = 17;
+constexpr std::uint8_t LineCmdInsert = 18;
+constexpr std::uint8_t LineCmdHelp = 19;
+// 20 to 29 end the edit like Enter; no key is bound to them.
+constexpr std::uint8_t LineCmdUserFirst = 20;
+constexpr std::uint8_t LineCmdUserLast = 29;
+
+// The component code the help slot receives from the line editor.
+constexpr std::uint8_t kLineHelpComponent = 2;
+
+constexpr std::size_t kLineKeyTableSize = 150;
+using LineHelpHookFn =
+    std::function<void(std::uint8_t component, const void* item, std::uint16_t help)>;
+
+// Resets every slot and result, the key table and the options.
+void LineInit();
+// kLineOptions after LineInit; the number prompts change two of them while they run, tests
+// change others.
+LineOptions& LineOptionsInUse();
+KeyReader& LineKeyReader();  // ReadKey at start
+LineHelpHookFn& LineHelpHook();
+std::uint16_t& LineHelpIndex();
+std::uint8_t LineLastCommand();
+Key LineLastKey();
+std::array<std::uint8_t, kLineKeyTableSize>& LineKeyTable();
+
+// --- Editing. Positions are column, row from 1; the area starts right behind the prompt.
+
+// On return text holds the edited text, or its first value (cut to maxLen) when escaped.
+void EditLine(std::string_view prompt, int row, int col, std::uint8_t maxLen, Attr promptAttr,
+              Attr textAttr, Attr ctrlAttr, bool& escaped, std::string& text);
+
+// value changes only to a number within low..high (any number when low == high).
+void EditLongNumber(std::string_view prompt, int row, int col, std::uint8_t fieldLen,
+                    Attr promptAttr, Attr textAttr, std::int32_t low, std::int32_t high,
+                    bool& escaped, std::int32_t& value);
+// As EditLongNumber; low == high means 0 to 65535.
+void EditWordNumber(std::string_view prompt, int row, int col, std::uint8_t fieldLen,
+                    Attr promptAttr, Attr textAttr, std::uint16_t low, std::uint16_t high,
+                    bool& escaped, std::uint16_t& value);
+
+}  // namespace kor

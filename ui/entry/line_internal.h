@@ -1,0 +1,17 @@
+// What the line editor's files share besides the public interface.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/entry/line_editor.h"
+
+namespace kor {
+
+std::uint8_t& LineLastCommandRef();
+Key& LineLastKeyRef();
+// One key through LineKeyReader, into LineLastKey.
+Key LineReadKey();
+// A position given to the editor, as a screen position.
+void LineScreenPos(int& col, int& row);
+
+}  // namespace kor
