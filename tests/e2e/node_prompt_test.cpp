@@ -1,7 +1,6 @@
 // The node prompt of "Nodify", and the clock on the bar's row.
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -73,14 +72,22 @@ TEST_F(NodePromptTest, ANodeOutOfRangeIsRefusedUntilAGoodOne) {
   EXPECT_EQ(Args(), "-n256");
 }
 
+// The default picture "Hh:mm:sste": a blank or 1, a digit, ':', two digits, ':', two digits,
+// then am or pm.
+bool LooksLikeTheTime(const std::string& text) {
+  auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+  return text.size() == 10 && (text[0] == ' ' || text[0] == '1') && digit(1) && text[2] == ':' &&
+         digit(3) && digit(4) && text[5] == ':' && digit(6) && digit(7) &&
+         (text[8] == 'a' || text[8] == 'p') && text[9] == 'm';
+}
+
 TEST_F(NodePromptTest, TheClockRunsOnTheBarsRow) {
   ASSERT_TRUE(StartAtTheBar());
-  const std::regex time(R"([ 1][0-9]:[0-5][0-9]:[0-5][0-9][ap]m)");
-  ASSERT_TRUE(term_.WaitFor([&](const Emulator& screen) {
-    return std::regex_match(screen.RowText(2, 70, 79), time) && HasAttr(screen.CellAt(72, 2), 0x0A);
+  ASSERT_TRUE(term_.WaitFor([](const Emulator& screen) {
+    return LooksLikeTheTime(screen.RowText(2, 70, 79)) && HasAttr(screen.CellAt(72, 2), 0x0A);
   })) << term_.Screen().RowText(2);
   const std::string first = term_.Screen().RowText(2, 70, 79);
-  EXPECT_TRUE(term_.WaitFor([&](const Emulator& screen) {
+  EXPECT_TRUE(term_.WaitFor([&first](const Emulator& screen) {
     return screen.RowText(2, 70, 79) != first;
   })) << "the clock moves on";
 }

@@ -1,0 +1,88 @@
+// Pick lists: a numbered series of text items in the inner area of a framed window, a
+// highlight bar moved with the cursor keys, scrolling when there are more items than rows.
+// The list owns no items: it asks the provider for item k each time it draws it.
+//
+// The list always shows the "more" indicator on a framed window, wraps only when every item
+// is visible, moves the highlight with the page keys and hides the cursor while it runs; it
+// has no letter selection and takes no mouse input.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "ui/screen/key_table.h"
+#include "ui/screen/screen.h"
+#include "ui/screen/window.h"
+
+namespace kor {
+
+// The text of item n (1 to the item count); only the first column width of it is shown.
+using PickItemText = std::function<std::string(std::uint16_t item)>;
+
+// One attribute per role, indexed by the constants below.
+using PickColours = std::array<Attr, 7>;
+constexpr std::size_t kPickItemColour = 0;
+constexpr std::size_t kPickFrameColour = 1;  // the "more" indicator and the corners
+constexpr std::size_t kPickSearchColour = 2;
+constexpr std::size_t kPickCurrentColour = 3;
+constexpr std::size_t kPickAltItemColour = 4;
+constexpr std::size_t kPickAltCurrentColour = 5;
+constexpr std::size_t kPickUnselectableColour = 6;
+
+constexpr std::uint8_t PickCmdUp = 2;
+constexpr std::uint8_t PickCmdDown = 3;
+constexpr std::uint8_t PickCmdPageUp = 4;
+constexpr std::uint8_t PickCmdPageDown = 5;
+constexpr std::uint8_t PickCmdLeft = 6;
+constexpr std::uint8_t PickCmdRight = 7;
+constexpr std::uint8_t PickCmdCancel = 8;
+constexpr std::uint8_t PickCmdChoose = 9;
+constexpr std::uint8_t PickCmdHelp = 10;
+constexpr std::uint8_t PickCmdFirst = 11;
+constexpr std::uint8_t PickCmdLast = 12;
+constexpr std::uint8_t PickCmdClick = 13;
+// Not bound in the table; a caller binds keys to them (AddCommand) to end the loop its way.
+constexpr std::uint8_t PickCmdUser1 = 14;
+constexpr std::uint8_t PickCmdUser4 = 17;
+
+// The component code the help slot receives from a pick list.
+constexpr std::uint8_t kPickHelpComponent = 1;
+
+constexpr std::size_t kPickKeyTableSize = 111;
+
+using PickItemHookFn = std::function<void(std::uint16_t item)>;
+using PickHelpHookFn =
+    std::function<void(std::uint8_t component, const PickItemText& itemText, std::uint16_t item)>;
+
+// --- Module state.
+
+// Resets the settings, the slots, the key table and PickLastCommand, and marks the module
+// ready; until then both operations do nothing.
+void PickInit();
+// Item columns, 1 at start; saved on entry to each operation and restored on return. A value
+// of 0 makes both operations do nothing.
+std::uint8_t& PickColumns();
+std::array<std::uint8_t, kPickKeyTableSize>& PickKeyTable();
+KeyReader& PickKeyReader();      // ReadKey at start
+PickItemHookFn& PickItemHook();  // called with the current item before each key is read
+PickHelpHookFn& PickHelpHook();  // called on the help command
+std::uint8_t PickLastCommand();  // the command that ended the last RunPickList
+
+// --- Operations. A window that is not shown is shown first. A missing window or provider,
+// a window that cannot be shown or an item count of 0 make both return at once, drawing
+// nothing and changing nothing. A choice outside 1..itemCount starts on item 1 at the top.
+
+// Paints the list once, with choice highlighted and firstRow as the wanted top row.
+void DrawPickList(FramedWindow* window, const PickItemText& itemText, std::uint16_t itemCount,
+                  const PickColours& colours, std::uint16_t choice, std::uint16_t firstRow);
+// Paints the list and runs the choice loop. On return choice holds the item that was current
+// and firstRow the top row, whatever ended the loop; PickLastCommand tells what did: 8
+// cancelled, 9 chosen, 14 to 17 a command the caller bound.
+void RunPickList(FramedWindow* window, const PickItemText& itemText, std::uint16_t itemCount,
+                 const PickColours& colours, bool eraseOnExit, std::uint16_t& choice,
+                 std::uint16_t& firstRow);
+
+}  // namespace kor
