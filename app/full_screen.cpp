@@ -7,6 +7,7 @@
 #include "app/product.h"
 #include "app/screen_saver.h"
 #include "ui/entry/line_editor.h"
+#include "ui/help/pick_list.h"
 #include "ui/menu/menu.h"
 #include "ui/screen/screen.h"
 #include "ui/screen/window.h"
@@ -49,6 +50,7 @@ void WireComponents() {
   NodePromptUseWindow(state.nodeWindow.get());
   MenuKeyReader() = SaverReadKey;
   LineKeyReader() = SaverReadKey;
+  PickKeyReader() = SaverReadKey;
 }
 
 bool EndsTheLoop(std::uint8_t command, std::uint32_t key) {

@@ -8,6 +8,7 @@
 #include "app/startup_report.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/line_editor.h"
+#include "ui/help/pick_list.h"
 #include "ui/menu/menu.h"
 #include "ui/screen/key_table.h"
 #include "ui/screen/screen.h"
@@ -27,6 +28,7 @@ int NoTerminal(const std::string& why) {
 void InitComponents() {
   kor::KeyTablesInit();
   kor::WindowsInit();
+  kor::PickInit();
   kor::LineInit();
   kor::MenuInit();
   kor::EntryScreensInit();
