@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "ui/entry/entry_edit.h"
 #include "ui/entry/picture.h"
 
 namespace kor {
@@ -155,6 +156,7 @@ void SetDefaultOption(std::uint16_t option, bool on) {
 void EntryScreensInit() {
   state = EntryModule{};
   EntryPicturesInit();
+  EntryEditInit();
 }
 EntryDefaultSettings& EntryDefaults() {
   return state.defaults;

@@ -164,7 +164,8 @@ struct EntryDefaultSettings {
 
 using EntryStopFn = std::function<void()>;
 
-// Resets the defaults, the fatal stop and the picture state (EntryPicturesInit).
+// Resets the defaults, the fatal stop, the picture state (EntryPicturesInit) and the editing
+// state (EntryEditInit).
 void EntryScreensInit();
 // Read when a field is added, so a change affects only the fields added after it.
 EntryDefaultSettings& EntryDefaults();

@@ -1,0 +1,100 @@
+#include "tests/unit/entry/entry_fixture.h"
+
+#include "sys/clock.h"
+#include "tests/support/screen_text.h"
+#include "ui/entry/picture.h"
+#include "ui/screen/key_table.h"
+#include "ui/screen/window.h"
+
+namespace kor::test {
+namespace {
+
+template <std::size_t Capacity>
+EntryStringVar Bind(CountedString<Capacity>& text) {
+  return {[&text] { return CountedText(text); },
+          [&text](std::string_view value) { SetCountedText(text, value); }};
+}
+
+constexpr const char* kSwitchPrompts[kUtilitySwitchCount] = {
+    "KorMail  -scan : ", "KorMail  -toss : ", "KorNet -export : ", "KorNet -import : ",
+    "KorFile        : ", "BasePak        : ", "RostPack       : "};
+
+}  // namespace
+
+void EntryEditTest::SetUp() {
+  ScreenInit(&backend);
+  WindowsInit();
+  KeyTablesInit();
+  EntryScreensInit();
+  ClockSetSources({}, {}, [](int) {});
+  EntryKeyReader() = [this] { return NextKey(); };
+}
+
+void EntryEditTest::TearDown() {
+  ClockSetSources({}, {}, {});
+  EXPECT_TRUE(keys_.empty()) << keys_.size() << " keys left unread";
+}
+
+void EntryEditTest::ScriptText(std::string_view text) {
+  for (char c : text) keys_.push_back(Letter(c));
+}
+
+void EntryEditTest::BuildSetupScreen() {
+  EntryInit(screen);
+  EntryUserSets()[0] = EntryMakeSet(" :HMSehmst");
+  EntrySetPromptColour(0x70);
+  EntrySetFieldColour(0x7E);
+  EntrySetEditColour(0x1F);
+  EntryOptionClearFirst(true);
+  ASSERT_TRUE(
+      EntryAddLong(screen, "Screen saver   : ", 8, 12, "999", 8, kFieldCol, 1, 0, 999, minutes));
+  EntryOptionClearFirst(false);
+  EntryOptionCursorAtEnd(true);
+  ASSERT_TRUE(EntryAddString(screen, "Time picture   : ", 9, 12, std::string(11, '1'), 9, kFieldCol,
+                             40, 2, nullptr, Bind(timePicture)));
+  for (std::uint16_t i = 0; i < kUtilitySwitchCount; ++i) {
+    ASSERT_TRUE(EntryAddString(screen, kSwitchPrompts[i], static_cast<std::uint16_t>(12 + i), 12,
+                               std::string(50, 'X'), static_cast<std::uint16_t>(12 + i), kFieldCol,
+                               40, static_cast<std::uint16_t>(3 + i), nullptr, Bind(switches[i])));
+  }
+}
+
+void EntryEditTest::WatchHooks() {
+  screen.preEditHook = [this](EntryScreen& s) { hookIds.push_back(s.currentId); };
+}
+
+void EntryEditTest::ReportErrors() {
+  screen.errorHook = [this](EntryScreen&, std::uint8_t code, std::string_view message) {
+    errors.push_back({code, std::string(message)});
+  };
+}
+
+EntryField& EntryEditTest::Field(std::uint16_t id) {
+  EntryField* field = EntryFieldById(screen, id);
+  EXPECT_NE(field, nullptr);
+  return *field;
+}
+
+std::uint8_t EntryEditTest::EditOne(std::uint16_t id, std::uint8_t mode) {
+  EntryField& field = Field(id);
+  screen.current = &field;
+  screen.currentId = id;
+  field.convert(field, false);
+  return EntryEditField(mode, screen, field);
+}
+
+// Esc once the script runs out, so that no loop under test can hang.
+Key EntryEditTest::NextKey() {
+  const EntryField* field = EntryFieldById(screen, screen.currentId);
+  reads.push_back({screen.currentId, field != nullptr ? RowText(field->row) : std::string(),
+                   CursorSave(), BreakCheck()});
+  if (keys_.empty()) {
+    ADD_FAILURE() << "the editor read more keys than were scripted";
+    return kKeyEsc;
+  }
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+}  // namespace kor::test

@@ -1,0 +1,74 @@
+// The entry screen tests' fixture: the screen on a memory backend, the key tables and entry
+// modules freshly initialised, the setup screen's nine fields built against local variables,
+// and a scripted key reader that records what the editor showed when it asked for each key.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/settings.h"
+#include "tests/support/memory_backend.h"
+#include "tests/unit/entry/line_fixture.h"  // Letter, Ctrl, CaseName
+#include "ui/entry/entry_edit.h"
+#include "ui/entry/entry_screen.h"
+
+namespace kor::test {
+
+struct EntryRead {
+  std::uint16_t currentId = 0;
+  std::string row;  // the row of the current field, as text
+  CursorState cursor;
+  bool breakCheck = true;
+};
+
+struct EntryError {
+  std::uint8_t code = 0;
+  std::string message;
+  bool operator==(const EntryError&) const = default;
+};
+
+class EntryEditTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  void Script(const std::vector<Key>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+  void ScriptText(std::string_view text);
+
+  // The fields of the setup screen: 0 the minutes ("999"), 1 the time picture (11 × '1'),
+  // 2 to 8 the switches (50 × 'X', 40 wide).
+  void BuildSetupScreen();
+  // Pre-edit hook calls and errors are recorded from here on.
+  void WatchHooks();
+  void ReportErrors();
+  EntryField& Field(std::uint16_t id);
+  // Loads the field from its variable and edits it alone.
+  std::uint8_t EditOne(std::uint16_t id, std::uint8_t mode = kEntryModeEnter);
+  int Beeps() const { return static_cast<int>(backend.Tones().size()); }
+
+
+ public:
+  static constexpr int kFieldCol = 29;
+
+ protected:
+  MemoryBackend backend;
+  EntryScreen screen;
+  std::int32_t minutes = 5;
+  CountedString<kTimePictureCapacity> timePicture;
+  std::array<CountedString<kSwitchesCapacity>, kUtilitySwitchCount> switches{};
+  std::vector<EntryRead> reads;
+  std::vector<std::uint16_t> hookIds;  // currentId at each pre-edit hook call
+  std::vector<EntryError> errors;
+
+ private:
+  Key NextKey();
+  std::deque<Key> keys_;
+};
+
+}  // namespace kor::test

@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/screen_text.h"
+#include "tests/unit/entry/entry_fixture.h"
+#include "ui/entry/entry_edit.h"
+
+namespace kor::test {
+namespace {
+
+class FieldEditorTest : public EntryEditTest {
+ protected:
+  void SetUp() override {
+    EntryEditTest::SetUp();
+    BuildSetupScreen();
+  }
+};
+
+std::string Padded(std::string text, std::size_t length) {
+  text.resize(length, ' ');
+  return text;
+}
+
+struct EditCase {
+  const char* name;
+  std::uint16_t id;
+  std::uint16_t optionsOff;
+  std::string initial;  // the string variable of fields 1 and 2; field 0 holds 5
+  std::vector<Key> keys;
+  std::string text;  // the field's edit text afterwards, without its trailing blanks
+  std::uint8_t command;
+};
+
+const std::string k50a(50, 'a');
+
+const EditCase kEditCases[] = {
+    {"FirstDigitClearsTheMinutes", 0, 0, "", {Letter('1'), kKeyEnter}, "1", EntryCmdEnter},
+    {"ThreeDigitsFillAndLeaveForwards",
+     0,
+     0,
+     "",
+     {Letter('1'), Letter('2'), Letter('0')},
+     "120",
+     EntryCmdEnter},
+    {"LetterIgnoredButEndsTheFirstKey",
+     0,
+     0,
+     "",
+     {Letter('a'), Letter('7'), kKeyEnter},
+     "75",
+     EntryCmdEnter},
+    {"TimePictureTakesOnlyItsSet",
+     1,
+     0,
+     "",
+     {Letter('x'), Letter('h'), Letter(':'), Letter(' '), Letter('m'), kKeyEnter},
+     "h: m",
+     EntryCmdEnter},
+    {"FullFieldWithoutPushRefusesInsert",
+     2,
+     FoInsertPush,
+     k50a,
+     {kKeyHome, Letter('b'), kKeyEnter},
+     k50a,
+     EntryCmdEnter},
+    {"FullFieldWithPushLosesTheLastChar",
+     2,
+     0,
+     std::string(49, 'a') + "z",
+     {kKeyHome, Letter('b'), kKeyEnter},
+     "b" + std::string(49, 'a'),
+     EntryCmdEnter},
+    {"DeleteToEndOnTheLastPositionKeepsAll",
+     2,
+     0,
+     k50a,
+     {kKeyEnd, kKeyCtrlEnd, kKeyEnter},
+     k50a,
+     EntryCmdEnter},
+    {"DeleteToEndBlanksTheRest",
+     2,
+     0,
+     "abcdef",
+     {kKeyHome, kKeyRight, kKeyRight, kKeyCtrlEnd, kKeyEnter},
+     "ab",
+     EntryCmdEnter},
+    {"DeleteToStartMovesTheRestLeft",
+     2,
+     0,
+     "abcdef",
+     {kKeyHome, kKeyRight, kKeyRight, kKeyCtrlHome, Letter('x'), kKeyEnter},
+     "xcdef",
+     EntryCmdEnter},
+    {"WordRightThenDeleteWord",
+     2,
+     0,
+     "one two three",
+     {kKeyHome, kKeyCtrlRight, Ctrl('T'), kKeyEnter},
+     "one three",
+     EntryCmdEnter},
+    {"WordLeftFromTheEndThenDeleteWord",
+     2,
+     0,
+     "one two three",
+     {kKeyEnd, kKeyCtrlLeft, Ctrl('T'), kKeyEnter},
+     "one two",
+     EntryCmdEnter},
+    {"BackspaceAtTheEnd", 2, 0, "abc", {kKeyBackspace, kKeyEnter}, "ab", EntryCmdEnter},
+    {"DeleteUnderTheCursor", 2, 0, "abc", {kKeyHome, kKeyDel, kKeyEnter}, "bc", EntryCmdEnter},
+    {"ClearFieldThenType", 2, 0, "abc", {Ctrl('Y'), Letter('q'), kKeyEnter}, "q", EntryCmdEnter},
+    {"RestoreGivesBackTheStartingText",
+     2,
+     0,
+     "abc",
+     {Letter('d'), Ctrl('R'), kKeyEnter},
+     "abc",
+     EntryCmdEnter},
+    {"OvertypeReplaces",
+     2,
+     0,
+     "abc",
+     {kKeyIns, kKeyHome, Letter('x'), kKeyEnter},
+     "xbc",
+     EntryCmdEnter},
+    {"CtrlPTypesTheNextKey",
+     2,
+     0,
+     "ab",
+     {Ctrl('P'), Ctrl('A'), kKeyEnter},
+     "ab\x01",
+     EntryCmdEnter},
+    {"EscThrowsTheChangesAway",
+     2,
+     0,
+     "abc",
+     {Letter('d'), kKeyBackspace, kKeyHome, kKeyEsc},
+     "abc",
+     EntryCmdQuit},
+    {"LeftAtTheStartLeavesBackwards", 2, 0, "ab", {kKeyHome, kKeyLeft}, "ab", EntryCmdLeft},
+    {"RightAtTheEndLeavesForwards", 2, 0, k50a, {kKeyEnd, kKeyRight}, k50a, EntryCmdRight},
+    {"PageDownLeaves", 2, 0, "ab", {Letter('c'), kKeyPgDn}, "abc", EntryCmdPageDown},
+};
+
+class FieldEditCaseTest : public FieldEditorTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(FieldEditCaseTest, EndsWithTheTextAndCommand) {
+  const EditCase& c = GetParam();
+  EntryField& field = Field(c.id);
+  field.options = static_cast<std::uint16_t>(field.options & ~c.optionsOff);
+  SetCountedText(timePicture, c.initial);
+  SetCountedText(switches[0], c.initial);
+  Script(c.keys);
+  EXPECT_EQ(EditOne(c.id), c.command);
+  EXPECT_EQ(field.text, Padded(c.text, field.picture.size()));
+  EXPECT_EQ(EntryLastCommand(), c.command);
+  EXPECT_EQ(Beeps(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FieldEditCaseTest, ::testing::ValuesIn(kEditCases), CaseName());
+
+TEST_F(FieldEditorTest, EndOnAFullWideFieldShowsTheLastFortyPositions) {
+  std::string text;
+  for (int i = 0; i < 50; ++i) text += static_cast<char>('A' + i % 26);
+  SetCountedText(switches[0], text);
+  Script({kKeyHome, kKeyEnd, kKeyEsc});
+  EditOne(2);
+  ASSERT_EQ(reads.size(), 3u);
+  EXPECT_EQ(reads[1].row.substr(kFieldCol - 1, 40), text.substr(0, 40));
+  EXPECT_EQ(reads[2].row.substr(kFieldCol - 1, 40), text.substr(10, 40));
+  EXPECT_EQ(reads[2].cursor.col, kFieldCol + 39);
+  EXPECT_EQ(reads[2].cursor.row, 12);
+}
+
+struct ModeCase {
+  const char* name;
+  std::uint8_t mode;
+  int cursorCol;
+};
+
+class FieldModeTest : public FieldEditorTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(FieldModeTest, PlacesTheCursor) {
+  SetCountedText(switches[0], "one two three");
+  Script({kKeyEsc});
+  EditOne(2, GetParam().mode);
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_EQ(reads[0].cursor.col, GetParam().cursorCol);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FieldModeTest,
+    ::testing::Values(ModeCase{"EnteredAtTheTextEnd", 0, EntryEditTest::kFieldCol + 13},
+                      ModeCase{"FromTheRightAtTheWidth", 1, EntryEditTest::kFieldCol + 39},
+                      ModeCase{"BackTabAtTheLastSegment", 2, EntryEditTest::kFieldCol},
+                      ModeCase{"WordLeftAtTheLastWord", 3, EntryEditTest::kFieldCol + 8}),
+    CaseName());
+
+TEST_F(FieldEditorTest, BlankMinutesAreRefusedUntilEsc) {
+  ReportErrors();
+  Script({Ctrl('Y'), kKeyEnter, kKeyEsc});
+  EXPECT_EQ(EditOne(0), EntryCmdQuit);
+  EXPECT_EQ(errors, (std::vector<EntryError>{{4, "Invalid number format."}}));
+  ASSERT_EQ(reads.size(), 3u);
+  EXPECT_EQ(reads[2].row.substr(kFieldCol - 1, 3), "   ");  // the refused text stays shown
+  EXPECT_EQ(reads[2].cursor.col, kFieldCol);
+  EXPECT_EQ(Field(0).text, "5  ");
+  EXPECT_EQ(Field(0).options2 & Fo2Modified, 0);
+}
+
+TEST_F(FieldEditorTest, RefusalWithoutAnErrorHookBeepsAndCallsThePreEditHook) {
+  WatchHooks();
+  Script({Ctrl('Y'), kKeyEnter, Letter('3'), kKeyEnter});
+  EXPECT_EQ(EditOne(0), EntryCmdEnter);
+  EXPECT_EQ(backend.Tones(), std::vector<int>{700});
+  EXPECT_EQ(hookIds, std::vector<std::uint16_t>{0});
+  EXPECT_EQ(Field(0).text, "3  ");
+  EXPECT_NE(Field(0).options2 & Fo2Modified, 0);
+}
+
+TEST_F(FieldEditorTest, ALoadedCharOutsideTheSetIsRefusedWithTheCursorOnIt) {
+  ReportErrors();
+  SetCountedText(timePicture, "Hh:xx");
+  Script({kKeyEnter, kKeyHome, kKeyEsc});
+  EXPECT_EQ(EditOne(1), EntryCmdQuit);
+  EXPECT_EQ(errors, (std::vector<EntryError>{{9, "Illegal character entered."}}));
+  ASSERT_EQ(reads.size(), 3u);
+  EXPECT_EQ(reads[1].cursor.col, kFieldCol + 3);
+  EXPECT_EQ(Field(1).text, Padded("Hh:xx", 11));
+}
+
+TEST_F(FieldEditorTest, CursorShowsInsertOvertypeAndTheAwaitedControlKey) {
+  CursorSetShape(CursorShape::Hidden);
+  Script({kKeyIns, Ctrl('P'), Letter('a'), kKeyIns, kKeyEsc});
+  EditOne(2);
+  ASSERT_EQ(reads.size(), 5u);
+  EXPECT_EQ(reads[0].cursor.shape, CursorShape::HalfBlock);
+  EXPECT_EQ(reads[1].cursor.shape, CursorShape::Underline);
+  EXPECT_EQ(reads[2].cursor.shape, CursorShape::FullBlock);
+  EXPECT_EQ(reads[3].cursor.shape, CursorShape::Underline);
+  EXPECT_EQ(reads[4].cursor.shape, CursorShape::HalfBlock);
+  EXPECT_EQ(CursorGetShape(), CursorShape::Hidden);
+  EXPECT_TRUE(EntryInsertMode());
+}
+
+TEST_F(FieldEditorTest, ControlCharIsRefusedWhenItWouldNotShow) {
+  Field(2).controlColour = Field(2).editColour;
+  Script({Ctrl('P'), Letter('a'), kKeyEnter});
+  EditOne(2);
+  EXPECT_EQ(Field(2).text, Padded("a", 50));
+}
+
+TEST_F(FieldEditorTest, BreakCheckIsOffWhileEditingAndBackAfter) {
+  Script({kKeyBreak});
+  EXPECT_EQ(EditOne(2), EntryCmdQuit);
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_FALSE(reads[0].breakCheck);
+  EXPECT_TRUE(BreakCheck());
+}
+
+TEST_F(FieldEditorTest, HelpGoesToTheHelpSlotWithTheFieldsTopic) {
+  std::vector<std::uint16_t> topics;
+  EntryHelpHook() = [&](std::uint8_t component, const void* item, std::uint16_t help) {
+    EXPECT_EQ(component, 4);
+    EXPECT_EQ(item, nullptr);
+    topics.push_back(help);
+  };
+  Script({kKeyF1, kKeyEsc});
+  EditOne(4);
+  EXPECT_EQ(topics, std::vector<std::uint16_t>{5});
+}
+
+TEST_F(FieldEditorTest, APendingCommandIsCarriedOutBeforeAnyKey) {
+  EntryLastCommand() = EntryCmdDone;
+  EXPECT_EQ(EditOne(2), EntryCmdDone);
+  EXPECT_TRUE(reads.empty());
+}
+
+TEST_F(FieldEditorTest, ReadOnlyScreenOnlyMoves) {
+  screen.readOnly = true;
+  SetCountedText(switches[0], "abc");
+  Script({Letter('x'), kKeyBackspace, Ctrl('Y'), kKeyEnter});
+  EXPECT_EQ(EditOne(2), EntryCmdEnter);
+  EXPECT_EQ(Field(2).text, Padded("abc", 50));
+}
+
+class SegmentTest : public EntryEditTest {
+ protected:
+  void SetUp() override {
+    EntryEditTest::SetUp();
+    EntryInit(screen);
+    ASSERT_TRUE(EntryAddString(
+        screen, "Code: ", 3, 2, "XX-XX", 3, 10, 0, 0, nullptr,
+        {[this] { return value; }, [this](std::string_view v) { value = std::string(v); }}));
+  }
+  std::string value = "ab-cd";
+};
+
+TEST_F(SegmentTest, TabAndBackTabGoBySegmentsAndLeaveAtTheEnds) {
+  Script({kKeyTab, Letter('z'), kKeyShiftTab, kKeyShiftTab});
+  EXPECT_EQ(EditOne(0), EntryCmdBackTab);
+  EXPECT_EQ(Field(0).text, "ab-zc");
+  ASSERT_EQ(reads.size(), 4u);
+  EXPECT_EQ(reads[1].cursor.col, 13);
+  EXPECT_EQ(reads[3].cursor.col, 10);
+}
+
+TEST_F(SegmentTest, TabInTheLastSegmentLeaves) {
+  Script({kKeyTab, kKeyTab});
+  EXPECT_EQ(EditOne(0), EntryCmdTab);
+}
+
+TEST_F(SegmentTest, TypingSkipsTheLiteral) {
+  Script({Ctrl('Y'), Letter('1'), Letter('2'), Letter('3'), kKeyEsc});
+  EditOne(0);
+  EXPECT_EQ(reads.back().row.substr(9, 5), "12-3 ");
+  EXPECT_EQ(reads.back().cursor.col, 14);
+}
+
+}  // namespace
+}  // namespace kor::test

@@ -1,0 +1,405 @@
+#include <cstdint>
+#include <string_view>
+
+#include "ui/entry/entry_edit.h"
+#include "ui/entry/picture.h"
+#include "ui/screen/screen.h"
+
+namespace kor {
+namespace {
+
+bool Has(const EntryField& field, std::uint16_t option) {
+  return (field.options & option) != 0;
+}
+bool Unprotected(const EntryField* field) {
+  return field != nullptr && !Has(*field, FoProtected);
+}
+void SetOption(std::uint16_t& options, std::uint16_t option, bool on) {
+  options = static_cast<std::uint16_t>(on ? options | option : options & ~option);
+}
+
+EntryField* NextUnprotected(EntryField* field) {
+  for (field = field->next; field != nullptr; field = field->next) {
+    if (Unprotected(field)) return field;
+  }
+  return nullptr;
+}
+EntryField* PrevUnprotected(EntryField* field) {
+  for (field = field->prev; field != nullptr; field = field->prev) {
+    if (Unprotected(field)) return field;
+  }
+  return nullptr;
+}
+EntryField* FirstUnprotected(const EntryScreen& screen) {
+  EntryField* field = screen.first;
+  return Unprotected(field) || field == nullptr ? field : NextUnprotected(field);
+}
+EntryField* LastUnprotected(const EntryScreen& screen) {
+  EntryField* field = screen.last;
+  return Unprotected(field) || field == nullptr ? field : PrevUnprotected(field);
+}
+
+// A protected current field gives way to the next unprotected one, or the first.
+bool MakeCurrentEditable(EntryScreen& screen) {
+  if (Unprotected(screen.current)) return true;
+  EntryField* next = screen.current != nullptr ? NextUnprotected(screen.current) : nullptr;
+  screen.current = next != nullptr ? next : FirstUnprotected(screen);
+  return screen.current != nullptr;
+}
+
+bool IsUserCommand(std::uint8_t command) {
+  return command >= EntryCmdUserFirst && command <= EntryCmdUserLast;
+}
+
+bool RequiredAndBlank(const EntryField& field) {
+  if (!Has(field, FoRequired)) return false;
+  for (std::size_t i = 0; i < field.picture.size() && i < field.text.size(); ++i) {
+    if (PictureIsEditable(static_cast<std::uint8_t>(field.picture[i])) && field.text[i] != ' ') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Marks where the cursor may not walk out of the form, and the rows of its first and last
+// editable fields.
+void PrepareFields(EntryScreen& screen) {
+  for (EntryField* field = screen.first; field != nullptr; field = field->next) {
+    field->options2 = static_cast<std::uint16_t>(
+        field->options2 & ~(Fo2NoExitBack | Fo2NoExitForward | Fo2LastRow | Fo2FirstRow));
+    if (Has(*field, FoAutoAdvance | FoAutoRetreat)) field->options |= FoAutoAdvance | FoAutoRetreat;
+  }
+  EntryField* first = FirstUnprotected(screen);
+  if (screen.wrap == 0) {
+    SetOption(first->options, FoAutoRetreat, false);
+    first->options2 |= Fo2NoExitBack;
+  }
+  screen.firstRow = first->row;
+  for (EntryField* field = first; field != nullptr && field->row == first->row;
+       field = field->next) {
+    field->options2 |= Fo2FirstRow;
+  }
+  EntryField* last = LastUnprotected(screen);
+  if (screen.wrap == 0) {
+    SetOption(last->options, FoAutoAdvance, false);
+    last->options2 |= Fo2NoExitForward;
+  }
+  screen.lastRow = last->row;
+  for (EntryField* field = last; field != nullptr && field->row == last->row; field = field->prev) {
+    field->options2 |= Fo2LastRow;
+  }
+  if (screen.count == 1) {
+    screen.wrap = 2;
+    screen.first->options2 |= Fo2NoExitBack | Fo2NoExitForward | Fo2EnterLeaves;
+  }
+}
+
+// --- Moving between fields. Each returns true when the command ends the edit.
+
+bool BeforeFirst(EntryScreen& screen) {
+  if (screen.wrap == 1) screen.current = LastUnprotected(screen);
+  if (screen.wrap != 2) return false;
+  EntryLastCommand() = EntryCmdPageUp;
+  return true;
+}
+bool PastLast(EntryScreen& screen) {
+  if (screen.wrap == 1) screen.current = FirstUnprotected(screen);
+  if (screen.wrap != 2) return false;
+  EntryLastCommand() = EntryCmdPageDown;
+  return true;
+}
+bool ToPrevious(EntryScreen& screen) {
+  EntryField* field = PrevUnprotected(screen.current);
+  if (field == nullptr) return BeforeFirst(screen);
+  screen.current = field;
+  return false;
+}
+bool ToNext(EntryScreen& screen) {
+  EntryField* field = NextUnprotected(screen.current);
+  if (field == nullptr) return PastLast(screen);
+  screen.current = field;
+  return false;
+}
+// The field a link names, when it exists and can be edited.
+EntryField* Linked(EntryScreen& screen, std::int16_t link) {
+  if (link < 0) return nullptr;
+  EntryField* field = EntryFieldById(screen, static_cast<std::uint16_t>(link));
+  return Unprotected(field) ? field : nullptr;
+}
+
+// The first field, in list order, of the closest row above (up) or below the given field's.
+EntryField* NextRowStart(EntryField* from, bool up) {
+  for (EntryField* field = up ? from->prev : from->next; field != nullptr;
+       field = up ? field->prev : field->next) {
+    if (up ? field->row < from->row : field->row > from->row) {
+      while (up && field->prev != nullptr && field->prev->row == field->row) field = field->prev;
+      return field;
+    }
+  }
+  return nullptr;
+}
+
+// On the row that starts with start: the editable field under the column, else the last
+// editable one left of it, else the first editable one right of it.
+EntryField* PickOnRow(EntryField* start, int column) {
+  EntryField* field = start;
+  EntryField* passed = Unprotected(field) ? field : nullptr;
+  while (field->next != nullptr && field->next->row == field->row && field->next->col <= column) {
+    field = field->next;
+    if (Unprotected(field)) passed = field;
+  }
+  if (Unprotected(field)) return field;
+  if (passed != nullptr) return passed;
+  for (EntryField* right = field->next; right != nullptr && right->row == field->row;
+       right = right->next) {
+    if (Unprotected(right)) return right;
+  }
+  return nullptr;
+}
+
+EntryField* Vertical(EntryScreen& screen, bool up, int column) {
+  for (EntryField* start = NextRowStart(screen.current, up); start != nullptr;
+       start = NextRowStart(start, up)) {
+    if (EntryField* field = PickOnRow(start, column)) return field;
+  }
+  return nullptr;
+}
+
+bool ByVertical(EntryScreen& screen, bool up, int column) {
+  EntryField* field = Vertical(screen, up, column);
+  if (field == nullptr) return up ? BeforeFirst(screen) : PastLast(screen);
+  screen.current = field;
+  return false;
+}
+
+bool ByLink(EntryScreen& screen, std::int16_t link, bool forward) {
+  if (EntryField* field = Linked(screen, link)) {
+    screen.current = field;
+    return false;
+  }
+  return forward ? ToNext(screen) : ToPrevious(screen);
+}
+
+bool ByClick(EntryScreen& screen) {
+  EntryField* field = EntryFieldById(screen, screen.clickedId);
+  if (field == nullptr) return false;
+  screen.current = field;
+  if (!Has(*field, FoExitField)) return false;
+  EntryLastCommand() = EntryCmdUserFirst;
+  return true;
+}
+
+bool Move(EntryScreen& screen, std::uint8_t command, int column) {
+  switch (command) {
+    case EntryCmdUp:
+    case EntryCmdDown:
+      return ByVertical(screen, command == EntryCmdUp, column);
+    case EntryCmdLeft:
+    case EntryCmdWordLeft:
+      return ToPrevious(screen);
+    case EntryCmdBackTab:
+    case EntryCmdPrevious:
+      return ByLink(screen, screen.current->prevLink, false);
+    case EntryCmdRight:
+    case EntryCmdWordRight:
+      return ToNext(screen);
+    case EntryCmdTab:
+    case EntryCmdEnter:
+      return ByLink(screen, screen.current->nextLink, true);
+    case EntryCmdFirstField:
+      screen.current = FirstUnprotected(screen);
+      return false;
+    case EntryCmdLastField:
+      screen.current = LastUnprotected(screen);
+      return false;
+    case EntryCmdPageDown:
+    case EntryCmdPageUp:
+    case EntryCmdDone:
+    case EntryCmdQuit:
+      return true;
+    case EntryCmdToggle:  // no field kind here holds a boolean to flip
+      return (screen.current->options2 & Fo2Boolean) == 0;
+    case EntryCmdClick:
+      return ByClick(screen);
+    default:  // the caller's own commands end it; scrolling has nothing to do here
+      return IsUserCommand(command);
+  }
+}
+
+// A screen of one field ends the edit where a form of more would move.
+bool MoveOnOneField(EntryScreen& screen, std::uint8_t command, int column) {
+  switch (command) {
+    case EntryCmdDown:
+      EntryLastCommand() = EntryCmdNone;
+      return PastLast(screen);
+    case EntryCmdUp:
+    case EntryCmdBackTab:
+    case EntryCmdPrevious:
+    case EntryCmdWordLeft:
+    case EntryCmdLeft:
+      EntryLastCommand() = EntryCmdNone;
+      return BeforeFirst(screen);
+    default:
+      return Move(screen, command, column);
+  }
+}
+
+// Makes the first editable field that is required and blank current; false when none is.
+bool StopAtRequiredBlank(EntryScreen& screen) {
+  for (EntryField* field = screen.first; field != nullptr; field = field->next) {
+    if (!Unprotected(field) || !RequiredAndBlank(*field)) continue;
+    screen.current = field;
+    int offset = 0;
+    while (static_cast<std::size_t>(offset) < field->picture.size() &&
+           !PictureIsEditable(
+               static_cast<std::uint8_t>(field->picture[static_cast<std::size_t>(offset)]))) {
+      ++offset;
+    }
+    CursorMove(EntryScreenCol(screen, field->col + offset), EntryScreenRow(screen, field->row));
+    EntryReportError(screen, kEntryErrRequired, kEntryMsgRequired);
+    return true;
+  }
+  return false;
+}
+
+std::uint8_t ModeAfter(std::uint8_t previous) {
+  switch (previous) {
+    case EntryCmdLeft:
+      return kEntryModeFromRight;
+    case EntryCmdBackTab:
+      return kEntryModeBackTab;
+    case EntryCmdWordLeft:
+      return kEntryModeWordLeft;
+    default:
+      return kEntryModeEnter;
+  }
+}
+
+// After a pre-edit hook: whether it made another field current (by pointer or by id).
+bool HookMovedAway(EntryScreen& screen, const EntryField& field) {
+  if (screen.current != &field) return true;
+  if (screen.currentId == field.id) return false;
+  screen.current = EntryFieldById(screen, screen.currentId);
+  return true;
+}
+
+// Stores what the edit left in the field; false when the field is refused as blank.
+bool TakeResult(EntryScreen& screen, EntryField& field, std::uint8_t result) {
+  if (result == EntryCmdQuit || screen.readOnly) return true;
+  if (!IsUserCommand(result) && result != EntryCmdToggle && result != EntryCmdClick &&
+      RequiredAndBlank(field)) {
+    EntryReportError(screen, kEntryErrRequired, kEntryMsgRequired);
+    return false;
+  }
+  if (Has(field, FoTrim) && !PictureHasLiterals(field.picture)) field.text = EntryTrim(field.text);
+  if ((field.options2 & Fo2Modified) != 0 && field.convert) field.convert(field, true);
+  return true;
+}
+
+void RedrawNotCurrent(EntryScreen& screen, EntryField& field) {
+  screen.currentId = kEntryNoCurrentId;
+  if (field.convert) field.convert(field, false);
+  EntryDrawField(screen, field);
+  screen.currentId = field.id;
+}
+
+// Edits the current field until it is left and taken; false when the pre-edit hook sent the
+// edit elsewhere first. column receives the text cursor's form column at leaving.
+bool EditCurrent(EntryScreen& screen, EntryField& field, int& column) {
+  for (;;) {
+    const std::uint8_t previous = EntryLastCommand();
+    EntryLastCommand() = EntryCmdNone;
+    if (screen.preEditHook) {
+      screen.preEditHook(screen);
+      if (HookMovedAway(screen, field)) return false;
+    }
+    EntryDrawField(screen, field);
+    // The choice and numeric editors have no field that needs them here.
+    const std::uint8_t result = EntryEditField(ModeAfter(previous), screen, field);
+    EntryLastCommand() = result;
+    column = CursorCol() - screen.left + 1 + screen.colOffset;
+    const bool taken = TakeResult(screen, field, result);
+    RedrawNotCurrent(screen, field);
+    if (taken) return true;
+  }
+}
+
+void RunFields(EntryScreen& screen) {
+  for (;;) {
+    if (!MakeCurrentEditable(screen)) {
+      EntryLastCommand() = EntryCmdNone;
+      return;
+    }
+    EntryField& field = *screen.current;
+    screen.currentId = field.id;
+    if (field.convert) field.convert(field, false);
+    int column = 0;
+    if (!EditCurrent(screen, field, column)) continue;
+    if (screen.postEditHook) screen.postEditHook(screen);
+    const std::uint8_t command = EntryLastCommand();
+    const bool ends =
+        screen.count == 1 ? MoveOnOneField(screen, command, column) : Move(screen, command, column);
+    if (!ends) continue;
+    const std::uint8_t last = EntryLastCommand();
+    if (IsUserCommand(last) || last == EntryCmdQuit || last == EntryCmdToggle) return;
+    if (!StopAtRequiredBlank(screen)) return;
+  }
+}
+
+struct MouseBefore {
+  bool visible = false;
+  Rect confine;
+  int eventCol = 0, eventRow = 0;
+};
+
+MouseBefore MouseBegin(const EntryScreen& screen) {
+  MouseState& mouse = Mouse();
+  const MouseBefore before{mouse.visible, mouse.confine, mouse.eventCol, mouse.eventRow};
+  if (!EntryMouseEnabled()) return before;
+  if (screen.framed) {
+    mouse.confine = {screen.left - 1, screen.top - 1, screen.right + 1, screen.bottom + 1};
+  }
+  MouseShow();
+  return before;
+}
+
+void MouseEnd(const EntryScreen& screen, const MouseBefore& before) {
+  MouseState& mouse = Mouse();
+  if (EntryMouseEnabled() && screen.framed) {
+    mouse.confine = before.confine;
+    mouse.eventCol = before.eventCol;
+    mouse.eventRow = before.eventRow;
+  }
+  if (before.visible) {
+    MouseShow();
+  } else {
+    MouseHide();
+  }
+}
+
+}  // namespace
+
+void EntryReportError(EntryScreen& screen, std::uint8_t code, std::string_view message) {
+  if (screen.errorHook) {
+    screen.errorHook(screen, code, message);
+  } else {
+    EntryBeep();
+  }
+}
+
+std::uint8_t EntryEdit(EntryScreen& screen, std::uint16_t startId, bool readOnly) {
+  EntryLastCommand() = EntryCmdNone;
+  if (screen.marker != kEntryMarker) return EntryCmdNone;
+  screen.readOnly = readOnly;
+  screen.current = EntryFieldById(screen, startId < screen.count ? startId : 0);
+  if (!MakeCurrentEditable(screen)) return EntryCmdNone;
+  PrepareFields(screen);
+  screen.currentId = screen.current->id;
+  EntryDrawScreen(screen);
+  const MouseBefore mouse = MouseBegin(screen);
+  RunFields(screen);
+  MouseEnd(screen, mouse);
+  return EntryLastCommand();
+}
+
+}  // namespace kor
