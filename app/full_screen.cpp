@@ -6,6 +6,7 @@
 #include "app/node_prompt.h"
 #include "app/product.h"
 #include "app/screen_saver.h"
+#include "ui/entry/entry_edit.h"
 #include "ui/entry/line_editor.h"
 #include "ui/help/pick_list.h"
 #include "ui/menu/menu.h"
@@ -51,6 +52,7 @@ void WireComponents() {
   MenuKeyReader() = SaverReadKey;
   LineKeyReader() = SaverReadKey;
   PickKeyReader() = SaverReadKey;
+  EntryKeyReader() = SaverReadKey;
 }
 
 bool EndsTheLoop(std::uint8_t command, std::uint32_t key) {

@@ -7,6 +7,7 @@
 #include "app/node_prompt.h"
 #include "app/product.h"
 #include "app/screen_saver.h"
+#include "app/setup_screen.h"
 
 namespace kor {
 namespace {
@@ -21,7 +22,7 @@ struct ItemRow {
 
 // clang-format off
 constexpr ItemRow kFileItems[] = {
-    {"Setup",       1, 5, 33, "Setup KorTools"},
+    {"Setup",       1, 5, kItemSetup, "Setup KorTools"},
     {"About",       2, 1, kItemAbout, "About KorUtils"},
     {"Shell Alt-S", 3, 1, kItemShell, "Shell to DOS. Use EXIT to return from shell."},
     {"Exit  Alt-Q", 4, 1, kItemExit, "Exit KorUtils"},
@@ -88,8 +89,9 @@ std::unique_ptr<MenuTree> BuildMainMenu() {
 }
 
 void DispatchItem(std::uint32_t key) {
-  // The setup screen joins here when it is built; every other key returns to the menu.
-  if (key == kItemAbout) {
+  if (key == kItemSetup) {
+    EditSetup();
+  } else if (key == kItemAbout) {
     ShowAbout(kProductName, kProductVersion, kProductDate);
     SaverReadKey();
     CloseAbout();

@@ -13,10 +13,12 @@ constexpr std::uint32_t kItemAbout = 20;
 constexpr std::uint32_t kItemNodify = 24;
 constexpr std::uint32_t kItemExit = 27;
 constexpr std::uint32_t kItemShell = 28;
+constexpr std::uint32_t kItemSetup = 33;
 
 std::unique_ptr<MenuTree> BuildMainMenu();
 
-// The action of a chosen entry; returns when it is done.
+// The action of a chosen entry; returns when it is done. Any other key, the bar's among them,
+// does nothing.
 void DispatchItem(std::uint32_t key);
 
 }  // namespace kor

@@ -2,6 +2,7 @@
 // every way out ends the program with the farewell line.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/product.h"
@@ -50,8 +51,6 @@ TEST_P(MenuChoiceTest, LeavesThePullDownOpenOnTheChosenItem) {
 INSTANTIATE_TEST_SUITE_P(
     Choices, MenuChoiceTest,
     ::testing::Values(
-        ChoiceCase{"SetupByHotLetter", &FilePullDown(), 2, Char(U'p'), 0, nullptr},
-        ChoiceCase{"SetupByCapitalHotLetter", &FilePullDown(), 1, Char(U'P'), 0, nullptr},
         ChoiceCase{"KorFileByHotLetter", &KorUtilsPullDown(), 0, Char(U'o'), 5, "KORFILE.EXE"},
         ChoiceCase{"KorFileByEnter", &KorUtilsPullDown(), 5, kEnter, 5, "KORFILE.EXE"},
         ChoiceCase{"LogonByHotLetter", &KorUtilsPullDown(), 0, Char(U'g'), 7, "KOR.EXE"},
@@ -87,6 +86,37 @@ TEST_F(MenuTest, AboutBoxShowsUntilAKey) {
   ASSERT_TRUE(ScreenShows({MenuShows(FilePullDown(), 1), CellsOnBackground({40, 16, 60, 20}, 1)}));
   ASSERT_TRUE(Press(kDown));
   EXPECT_TRUE(ScreenShows({MenuShows(FilePullDown(), 2)}));
+}
+
+// The setup screen over the menu: F10 saves the record, Esc throws the changes away.
+TEST_F(MenuTest, SetupScreenSavesWithF10) {
+  ASSERT_TRUE(StartAtTheBar());
+  ASSERT_TRUE(OpenFromTheBar(FilePullDown()));
+  ASSERT_TRUE(Press(Char(U'P')));
+  ASSERT_TRUE(ScreenShows({TextAt(12, 8, "Screen saver   : 3"), TextAt(32, 7, " KorTools Setup "),
+                           RowIs(25, "Enter screen save time in minutes [0 to disable]")}));
+  ASSERT_TRUE(Press(Char(U'7')));
+  ASSERT_TRUE(ScreenShows({TextAt(29, 8, "7  ")}));
+  ASSERT_TRUE(Press(Keystroke{static_cast<VTermKey>(VTERM_KEY_FUNCTION(10))}));
+  ASSERT_TRUE(ScreenShows({MenuShows(FilePullDown(), 0)}));
+  std::ostringstream bytes;
+  bytes << std::ifstream(dir_.Path() / "kortools.cfg", std::ios::binary).rdbuf();
+  const std::string record = bytes.str();
+  ASSERT_EQ(record.size(), 374u);
+  EXPECT_EQ(record[0], 7);
+  EXPECT_EQ(record.substr(4, 11), std::string("\x0AHh:mm:sste"));
+}
+
+TEST_F(MenuTest, SetupScreenEscapeWritesNothing) {
+  ASSERT_TRUE(StartAtTheBar());
+  ASSERT_TRUE(OpenFromTheBar(FilePullDown()));
+  ASSERT_TRUE(Press(Char(U'p')));
+  ASSERT_TRUE(ScreenShows({TextAt(12, 8, "Screen saver   : 3")}));
+  ASSERT_TRUE(Press(Char(U'9')));
+  ASSERT_TRUE(ScreenShows({TextAt(29, 8, "9  ")}));
+  ASSERT_TRUE(Press(kEsc));
+  ASSERT_TRUE(ScreenShows({MenuShows(FilePullDown(), 0)}));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "kortools.cfg"));
 }
 
 struct ExitCase {
