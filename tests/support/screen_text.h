@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/screen/screen.h"
 
@@ -15,5 +16,9 @@ std::string RectText(const Rect& rect);
 Attr AttrAt(int col, int row);
 // A screen full of distinct characters and attributes, to prove what a restore gives back.
 void FillPattern();
+// Every cell of the screen, row by row.
+std::vector<Cell> Snapshot();
+// The text without the blanks at both ends.
+std::string Trimmed(const std::string& text);
 
 }  // namespace kor::test

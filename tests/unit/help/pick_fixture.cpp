@@ -71,16 +71,6 @@ int PickListTest::HighlightedRow() const {
   return found;
 }
 
-std::vector<Cell> Snapshot() {
-  const auto cells = ScreenCells();
-  return {cells.begin(), cells.end()};
-}
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::vector<int> ChangedRows(const std::vector<Cell>& a, const std::vector<Cell>& b) {
   std::vector<int> rows;

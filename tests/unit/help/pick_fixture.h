@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/memory_backend.h"
+#include "tests/support/screen_text.h"
 #include "ui/help/pick_list.h"
 #include "ui/screen/window.h"
 
@@ -68,8 +69,6 @@ class PickListTest : public ::testing::Test {
   std::deque<Key> keys_;
 };
 
-std::vector<Cell> Snapshot();
-std::string Trimmed(const std::string& text);
 // The rows that differ between two screens.
 std::vector<int> ChangedRows(const std::vector<Cell>& a, const std::vector<Cell>& b);
 

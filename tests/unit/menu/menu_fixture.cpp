@@ -132,15 +132,5 @@ std::string MenuTest::Path() const {
   return path;
 }
 
-std::vector<Cell> Snapshot() {
-  const auto cells = ScreenCells();
-  return {cells.begin(), cells.end()};
-}
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 }  // namespace kor::test

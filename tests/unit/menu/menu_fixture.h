@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/memory_backend.h"
+#include "tests/support/screen_text.h"
 #include "ui/menu/menu.h"
 
 namespace kor::test {
@@ -82,7 +83,5 @@ class MenuTest : public ::testing::Test {
   std::deque<ScriptedKey> keys_;
 };
 
-std::string Trimmed(const std::string& text);
-std::vector<Cell> Snapshot();  // every cell of the screen
 
 }  // namespace kor::test

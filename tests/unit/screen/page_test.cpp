@@ -12,10 +12,7 @@ namespace {
 
 using Cells = std::vector<Cell>;
 
-Cells Snapshot() {
-  const auto cells = ScreenCells();
-  return {cells.begin(), cells.end()};
-}
+using test::Snapshot;
 
 // A cell that names its page position.
 Cell PageCell(int row, int col) {

@@ -13,16 +13,12 @@ namespace {
 
 using test::AttrAt;
 using test::RowText;
+using test::Snapshot;
 
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override { ScreenInit(&backend); }
   void TearDown() override { EXPECT_EQ(backend.StarvedReads(), 0); }
-
-  std::vector<Cell> Snapshot() const {
-    auto cells = ScreenCells();
-    return {cells.begin(), cells.end()};
-  }
 
   test::MemoryBackend backend;
 };

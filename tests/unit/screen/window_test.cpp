@@ -25,10 +25,7 @@ using WindowPtr = std::unique_ptr<FramedWindow>;
 
 constexpr int kNoShadow = -1;
 
-Cells Snapshot() {
-  const auto cells = ScreenCells();
-  return {cells.begin(), cells.end()};
-}
+using test::Snapshot;
 
 Cell At(const Cells& cells, int col, int row) {
   return cells[static_cast<std::size_t>((row - 1) * kScreenCols + col - 1)];
