@@ -6,8 +6,10 @@
 #include "app/node_prompt.h"
 #include "app/product.h"
 #include "app/screen_saver.h"
+#include "app/tools_help.h"
 #include "ui/entry/entry_edit.h"
 #include "ui/entry/line_editor.h"
+#include "ui/help/help_viewer.h"
 #include "ui/help/pick_list.h"
 #include "ui/menu/menu.h"
 #include "ui/screen/screen.h"
@@ -45,7 +47,8 @@ void MakeDialogWindows() {
              0x00, "");
 }
 
-// Every component waits for its keys in the screen saver's reader.
+// Every component waits for its keys in the screen saver's reader; only the entry screens get
+// the help routine.
 void WireComponents() {
   SaverUseWindow(state.saverWindow.get());
   NodePromptUseWindow(state.nodeWindow.get());
@@ -53,6 +56,8 @@ void WireComponents() {
   LineKeyReader() = SaverReadKey;
   PickKeyReader() = SaverReadKey;
   EntryKeyReader() = SaverReadKey;
+  HelpKeyReader() = SaverReadKey;
+  EntryHelpHook() = ShowToolsHelp;
 }
 
 bool EndsTheLoop(std::uint8_t command, std::uint32_t key) {

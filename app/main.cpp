@@ -8,6 +8,7 @@
 #include "app/startup_report.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/line_editor.h"
+#include "ui/help/help_viewer.h"
 #include "ui/help/pick_list.h"
 #include "ui/menu/menu.h"
 #include "ui/screen/key_table.h"
@@ -29,6 +30,7 @@ void InitComponents() {
   kor::KeyTablesInit();
   kor::WindowsInit();
   kor::PickInit();
+  kor::HelpViewerInit();
   kor::LineInit();
   kor::MenuInit();
   kor::EntryScreensInit();

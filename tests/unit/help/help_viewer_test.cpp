@@ -1,0 +1,264 @@
+#include "ui/help/help_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tests/support/screen_text.h"
+#include "tests/unit/help/help_viewer_fixture.h"
+#include "ui/screen/window.h"
+
+namespace kor::test {
+namespace {
+
+// Sets PATH for one test and puts the old value back.
+class ScopedPath {
+ public:
+  explicit ScopedPath(const std::string& value) {
+    if (const char* old = std::getenv("PATH")) old_ = old;
+    setenv("PATH", value.c_str(), 1);
+  }
+  ~ScopedPath() {
+    if (old_) {
+      setenv("PATH", old_->c_str(), 1);
+    } else {
+      unsetenv("PATH");
+    }
+  }
+  ScopedPath(const ScopedPath&) = delete;
+  ScopedPath& operator=(const ScopedPath&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
+int OpenResult(const std::string& name, HelpHandle& handle) {
+  return HelpOpen(name, kLeft, kTop, kBottom, 1, kHelpColours, handle);
+}
+
+TEST_F(HelpViewerTest, OpenReportsWhyAFileCannotBeUsed) {
+  const auto good = BuildImage(TopicsOf({"text"}));
+  std::vector<std::uint8_t> badId = good;
+  badId[0] = 'X';
+  const TempHelpFile shortFile(std::span<const std::uint8_t>(good).first(27));
+  const TempHelpFile badIdFile(badId);
+  const std::string dir = std::filesystem::temp_directory_path().string();
+  struct Case {
+    std::string name;
+    int result;
+  };
+  const Case cases[] = {
+      {"", 2},
+      {"/nonexistent/toolshlp.hlp", 2},
+      {dir, 2},
+      {shortFile.Path(), 100},
+      {badIdFile.Path(), 106},
+  };
+  for (const auto& c : cases) {
+    handle = std::make_unique<HelpRecord>();
+    EXPECT_EQ(OpenResult(c.name, handle), c.result) << c.name;
+    EXPECT_FALSE(handle) << c.name;
+  }
+}
+
+TEST_F(HelpViewerTest, OpenSearchesPathSkippingEmptyEntries) {
+  const TempHelpFile help(BuildImage(TopicsOf({"text"})));
+  const std::filesystem::path path(help.Path());
+  const std::string name = path.filename().string();
+  {
+    const ScopedPath scoped("::/nonexistent:" + path.parent_path().string());
+    EXPECT_EQ(OpenResult(name, handle), 0);
+    EXPECT_TRUE(handle);
+  }
+  HelpClose(handle);
+  const ScopedPath scoped("/nonexistent");
+  EXPECT_EQ(OpenResult(name, handle), 2);
+}
+
+TEST_F(HelpViewerTest, IndexColumnsAreLimitedByTheNameSize) {
+  struct Case {
+    std::optional<std::uint8_t> nameSize;
+    std::uint8_t wanted;
+    std::uint8_t columns;
+  };
+  const Case cases[] = {{21, 5, 2}, {21, 1, 1}, {57, 3, 1}, {58, 3, 0}, {1, 1, 0}};
+  for (const auto& c : cases) {
+    HelpFileSource source = TopicsOf({"text"});
+    source.topics[0].name = "";
+    source.nameSize = c.nameSize;
+    Open(source, c.wanted);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(handle->indexColumns, c.columns) << int{*c.nameSize};
+    HelpClose(handle);
+  }
+}
+
+TEST_F(HelpViewerTest, CloseEmptiesTheHandleAndLeavesAnEmptyOneAlone) {
+  HelpClose(handle);
+  EXPECT_FALSE(handle);
+  Open(TopicsOf({"text"}));
+  HelpClose(handle);
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(Show(1));
+}
+
+TEST_F(HelpViewerTest, TopicsOutOfRangeShowNothing) {
+  HelpFileSource source = TopicsOf({"one", "two"});
+  source.topics[1].missing = true;
+  Open(source);
+  FillPattern();
+  const Shot before = ScreenNow();
+  for (const std::uint16_t topic : std::initializer_list<std::uint16_t>{0, 2, 3, 65535})
+    EXPECT_FALSE(Show(topic)) << topic;
+  EXPECT_TRUE(shots.empty());
+  EXPECT_EQ(ScreenNow(), before);
+}
+
+TEST_F(HelpViewerTest, ClosingGivesBackTheScreenCursorAndFrameSet) {
+  constexpr FrameChars kDouble = {0xC9, 0xC8, 0xBB, 0xBC, 0xCD, 0xBA};
+  Open(TopicsOf({"text " + HelpCrossRef(1, "ref")}));
+  SetCurrentFrameChars(kDouble);
+  FillPattern();
+  CursorMove(3, 4);
+  const Shot before = ScreenNow();
+  const CursorState cursor = CursorSave();
+  Script({kKeyEsc});
+  EXPECT_TRUE(Show(1));
+  EXPECT_EQ(CellOf(At(0), kLeft, kTop).ch, kDefaultFrameChars[0]) << "the set of the open";
+  EXPECT_EQ(TitleOf(At(0)), " T1 ");
+  EXPECT_EQ(Line(At(0), 1), " text ref");
+  EXPECT_EQ(ScreenNow(), before);
+  EXPECT_EQ(CursorSave(), cursor);
+  EXPECT_EQ(CurrentFrameChars(), kDouble);
+}
+
+TEST_F(HelpViewerTest, AWindowThatCannotBeMadeOrShownShowsNothing) {
+  constexpr FrameChars kDouble = {0xC9, 0xC8, 0xBB, 0xBC, 0xCD, 0xBA};
+  Open(TopicsOf({"text"}));
+  SetCurrentFrameChars(kDouble);
+  FillPattern();
+  const Shot before = ScreenNow();
+  for (const int allowed : {0, 1}) {
+    WindowLimitAllocations(allowed);
+    EXPECT_FALSE(Show(1)) << allowed;
+    WindowLimitAllocations(-1);
+    EXPECT_EQ(CurrentFrameChars(), kDouble) << allowed;
+    EXPECT_EQ(ScreenNow(), before) << allowed;
+  }
+  EXPECT_TRUE(shots.empty());
+}
+
+TEST_F(HelpViewerTest, ATopicWithoutNameHasNoTitle) {
+  HelpFileSource source = TopicsOf({"text"});
+  source.topics[0].name = "";
+  source.nameSize = 8;
+  Open(source);
+  Script({kKeyEsc});
+  EXPECT_TRUE(Show(1));
+  EXPECT_EQ(TitleOf(At(0)), "");
+}
+
+TEST_F(HelpViewerTest, ATopicWithoutPagesShowsOneEmptyPage) {
+  Open(TopicsOf({"\f\f"}));
+  Script({kKeyPgDn, kKeyEsc});
+  EXPECT_TRUE(Show(1));
+  for (int row = 1; row <= 13; ++row) EXPECT_EQ(Line(At(0), row), "");
+  EXPECT_EQ(At(1), At(0));
+}
+
+TEST_F(HelpViewerTest, GoingBackReturnsToTopicPageAndCrossReference) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 13; ++i) lines.push_back("line " + std::to_string(i));
+  lines.push_back(LineWithRefs({{2, 2, "A"}, {10, 2, "B"}}));
+  Open(TopicsOf({Lines(lines), "second"}));
+  Script({kKeyPgDn, kKeyRight, kKeyEnter, kKeyAltF1, kKeyEsc});
+  EXPECT_TRUE(Show(1));
+  ASSERT_EQ(shots.size(), 5u);
+  EXPECT_EQ(CurrentRefOf(At(1)), "A");
+  EXPECT_EQ(CurrentRefOf(At(2)), "B");
+  EXPECT_EQ(TitleOf(At(3)), " T2 ");
+  EXPECT_EQ(Line(At(3), 1), " second");
+  EXPECT_EQ(At(4), At(2));
+}
+
+TEST_F(HelpViewerTest, TheHistoryKeepsNineteenPlaces) {
+  std::vector<std::string> texts;
+  for (int t = 1; t <= 20; ++t)
+    texts.push_back(HelpCrossRef(static_cast<std::uint16_t>(t + 1), "next"));
+  texts.push_back("end");
+  Open(TopicsOf(texts));
+  for (int i = 0; i < 20; ++i) Script({kKeyEnter});
+  for (int i = 0; i < 20; ++i) Script({kKeyAltF1});
+  Script({kKeyEsc});
+  EXPECT_TRUE(Show(1));
+  ASSERT_EQ(shots.size(), 41u);
+  EXPECT_EQ(TitleOf(At(20)), " T21 ");
+  for (int back = 1; back <= 19; ++back) {
+    EXPECT_EQ(TitleOf(At(static_cast<std::size_t>(20 + back))),
+              " T" + std::to_string(21 - back) + " ");
+  }
+  EXPECT_EQ(At(40), At(39)) << "the oldest place was dropped";
+}
+
+TEST_F(HelpViewerTest, GoingBackWithAnEmptyHistoryDoesNothing) {
+  Open(TopicsOf({HelpCrossRef(1, "ref")}));
+  Script({kKeyAltF1, kKeyEsc});
+  EXPECT_TRUE(Show(1));
+  EXPECT_EQ(At(1), At(0));
+}
+
+TEST_F(HelpViewerTest, ClosingKeepsThePlaceForTheNextCallOnTheHandle) {
+  Open(TopicsOf({"first", "second"}));
+  Script({kKeyEsc, kKeyAltF1, kKeyEsc});
+  EXPECT_TRUE(Show(1));
+  EXPECT_TRUE(Show(2));
+  EXPECT_EQ(TitleOf(At(1)), " T2 ");
+  EXPECT_EQ(TitleOf(At(2)), " T1 ");
+}
+
+TEST_F(HelpViewerTest, FollowingToATopicThatCannotLoadClosesTheViewer) {
+  struct Case {
+    const char* name;
+    std::uint16_t target;
+    bool missing;
+  };
+  const Case cases[] = {{"above the topic count", 3, false}, {"a missing topic", 2, true}};
+  for (const auto& c : cases) {
+    HelpFileSource source = TopicsOf({HelpCrossRef(c.target, "ref"), "two"});
+    source.topics[1].missing = c.missing;
+    Open(source);
+    FillPattern();
+    const Shot before = ScreenNow();
+    Script({kKeyEnter});
+    EXPECT_FALSE(Show(1)) << c.name;
+    EXPECT_EQ(ScreenNow(), before) << c.name;
+    HelpClose(handle);
+  }
+}
+
+TEST_F(HelpViewerTest, ATargetOfZeroOpensTheIndex) {
+  Open(TopicsOf({HelpCrossRef(0, "index"), "two"}));
+  Script({kKeyEnter, kKeyEsc});
+  EXPECT_TRUE(Show(1));
+  EXPECT_EQ(TitleOf(At(1)), " Topics ");
+  EXPECT_EQ(Line(At(1), 1), " T1");
+  EXPECT_EQ(Line(At(1), 2), " T2");
+}
+
+TEST_F(HelpViewerTest, UnboundCommandsCloseLikeEsc) {
+  Open(TopicsOf({"text"}));
+  for (const std::uint8_t command : {HelpCmdUser1, HelpCmdUser4}) {
+    ASSERT_TRUE(AddCommand(HelpKeyTable(), kHelpKeyTableSize, command, 1, 'q', 0));
+    Script({'q'});
+    EXPECT_TRUE(Show(1)) << int{command};
+  }
+}
+
+}  // namespace
+}  // namespace kor::test

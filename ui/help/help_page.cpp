@@ -1,0 +1,292 @@
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ui/help/help_viewer_internal.h"
+
+namespace kor {
+namespace {
+
+constexpr int kFirstTextColumn = 2;
+constexpr std::uint8_t kEmphasisMarkLast = 3;
+constexpr int kIndicatorMinWidth = 17;
+constexpr std::size_t kIndicatorLength = 11;
+constexpr int kIndicatorFromRight = 14;
+constexpr std::size_t kHorizontal = 4;
+
+// Every read of the text goes through here: behind the buffer the text has ended.
+std::uint8_t TextByte(const HelpRecord& help, std::size_t offset) {
+  return offset < help.text.size() ? help.text[offset] : kHelpEndMark;
+}
+
+std::uint16_t TextWord(const HelpRecord& help, std::size_t offset) {
+  return static_cast<std::uint16_t>(TextByte(help, offset) | TextByte(help, offset + 1) << 8);
+}
+
+Attr Colour(const HelpRecord& help, std::size_t index) {
+  return help.colours[index];
+}
+
+bool IsEmphasisMark(std::uint8_t b) {
+  return b >= 1 && b <= kEmphasisMarkLast;
+}
+
+Attr EmphasisColour(const HelpRecord& help, std::uint8_t mark) {
+  return Colour(help, kHelpEmphasisColour + mark - 1U);
+}
+
+// A character at a position of the page; nothing goes beyond the right column or the window.
+void PutChar(const HelpPageMap& map, const Rect& inner, int row, int column, std::uint8_t ch,
+             Attr attr) {
+  if (column > map.rightColumn || row < 1 || row > inner.y2 - inner.y1 + 1) return;
+  ScreenWrite(inner.x1 + column - 1, inner.y1 + row - 1, std::string(1, static_cast<char>(ch)),
+              MapAttr(attr));
+}
+
+class PageMapBuilder {
+ public:
+  PageMapBuilder(const HelpRecord& help, HelpPageMap& map)
+      : help_(help), map_(map), rowsPerPage_(help.height - 2) {
+    emphasis_.base = Colour(help, kHelpTextColour);
+    pageEmphasis_ = emphasis_;
+  }
+
+  void Run() {
+    for (std::size_t p = 0;; ++p) {
+      if (!Take(p)) break;
+    }
+    if (map_.pageCount == 0) {
+      // Nothing but marks: show one empty page.
+      map_.pageStarts[0] = map_.pageStarts[1] = pageStart_;
+      map_.pageEmphasis[0] = pageEmphasis_;
+      map_.pageCount = 1;
+    }
+  }
+
+ private:
+  // False when the map is complete.
+  bool Take(std::size_t& p) {
+    const std::uint8_t b = TextByte(help_, p);
+    if (IsEmphasisMark(b)) {
+      EmphasisApply(emphasis_, EmphasisColour(help_, b));
+    } else if (b == kHelpCrossRefMark) {
+      EmphasisApply(emphasis_, Colour(help_, kHelpRefColour));
+    } else if (b == kHelpTargetMark) {
+      Record(p);
+      p += 2;
+    } else if (b == kHelpLineBreak) {
+      ++row_;
+      column_ = kFirstTextColumn;
+      if (row_ >= rowsPerPage_) return EndPage(p);
+    } else if (b == kHelpPageBreak) {
+      if (p == pageStart_) {
+        pageStart_ = p + 1;
+      } else {
+        column_ = kFirstTextColumn;
+        return EndPage(p);
+      }
+    } else if (b == kHelpEndMark) {
+      if (p != pageStart_) EndPage(p);
+      return false;
+    } else {
+      ++column_;
+    }
+    return true;
+  }
+
+  void Record(std::size_t p) {
+    if (map_.crossRefCount >= kHelpMaxCrossRefs) return;
+    map_.crossRefs[map_.crossRefCount++] = {static_cast<std::uint8_t>(map_.pageCount + 1), row_ + 1,
+                                            column_, p + 3, TextWord(help_, p + 1)};
+  }
+
+  // False when the page limit is reached: text behind it is never shown.
+  bool EndPage(std::size_t p) {
+    if (map_.pageCount == kHelpMaxPages) return false;
+    map_.pageStarts[map_.pageCount] = pageStart_;
+    map_.pageEmphasis[map_.pageCount] = pageEmphasis_;
+    ++map_.pageCount;
+    pageStart_ = p + 1;
+    map_.pageStarts[map_.pageCount] = pageStart_;
+    pageEmphasis_ = emphasis_;
+    row_ = 0;
+    return true;
+  }
+
+  const HelpRecord& help_;
+  HelpPageMap& map_;
+  const int rowsPerPage_;
+  HelpEmphasis emphasis_;
+  HelpEmphasis pageEmphasis_;
+  std::size_t pageStart_ = 0;
+  int row_ = 0;
+  int column_ = kFirstTextColumn;
+};
+
+std::uint8_t Step(const HelpPageMap& map, std::uint8_t crossRef, int direction) {
+  if (direction < 0)
+    return crossRef == 1 ? map.crossRefCount : static_cast<std::uint8_t>(crossRef - 1);
+  return crossRef == map.crossRefCount ? 1 : static_cast<std::uint8_t>(crossRef + 1);
+}
+
+const HelpPageRef& Ref(const HelpPageMap& map, std::uint8_t crossRef) {
+  return map.crossRefs[crossRef - 1U];
+}
+
+bool OnPage(const HelpPageMap& map, std::uint8_t crossRef) {
+  return Ref(map, crossRef).page == map.page;
+}
+
+bool SameRow(const HelpPageMap& map, std::uint8_t a, std::uint8_t b) {
+  return Ref(map, a).page == Ref(map, b).page && Ref(map, a).row == Ref(map, b).row;
+}
+
+}  // namespace
+
+Attr EmphasisTop(const HelpEmphasis& emphasis) {
+  return emphasis.depth == 0 ? emphasis.base : emphasis.stack[emphasis.depth - 1U];
+}
+
+void EmphasisApply(HelpEmphasis& emphasis, Attr attr) {
+  if (emphasis.depth > 0 && EmphasisTop(emphasis) == attr) {
+    --emphasis.depth;
+  } else if (emphasis.depth < kHelpEmphasisDepth) {
+    emphasis.stack[emphasis.depth++] = attr;
+  }
+}
+
+void BuildPageMap(const HelpRecord& help, HelpPageMap& map) {
+  map = HelpPageMap{};
+  map.rightColumn = help.header.windowWidth - 3;
+  PageMapBuilder(help, map).Run();
+}
+
+void DrawHelpFrame(const HelpRecord& help, const FramedWindow& window, const std::string& title) {
+  const WindowFrame& f = window.frame;
+  DrawFrame(f.x1, f.y1, f.x2, f.y2, MapAttr(Colour(help, kHelpFrameColour)),
+            MapAttr(Colour(help, kHelpTitleColour)), title);
+}
+
+void ClearHelpWindow(const HelpRecord& help, const Rect& inner) {
+  for (int row = inner.y1; row <= inner.y2; ++row) {
+    ScreenWriteRepeat(inner.x1, row, ' ', inner.x2 - inner.x1 + 1,
+                      MapAttr(Colour(help, kHelpTextColour)));
+  }
+}
+
+void DrawHelpPage(const HelpRecord& help, const HelpPageMap& map, const Rect& inner) {
+  ClearHelpWindow(help, inner);
+  const std::size_t page = map.page - 1U;
+  HelpEmphasis emphasis = map.pageEmphasis[page];
+  Attr attr = EmphasisTop(emphasis);
+  const Attr refAttr = Colour(help, kHelpRefColour);
+  const std::size_t currentMark = map.current == 0 ? help.text.size() : Ref(map, map.current).mark;
+  int row = 1;
+  int column = kFirstTextColumn;
+  for (std::size_t p = map.pageStarts[page]; p < map.pageStarts[page + 1]; ++p) {
+    const std::uint8_t b = TextByte(help, p);
+    if (b == kHelpLineBreak) {
+      ++row;
+      column = kFirstTextColumn;
+    } else if (IsEmphasisMark(b)) {
+      EmphasisApply(emphasis, EmphasisColour(help, b));
+      attr = EmphasisTop(emphasis);
+    } else if (b == kHelpCrossRefMark) {
+      if (emphasis.depth > 0 && EmphasisTop(emphasis) == refAttr) {
+        --emphasis.depth;
+        attr = EmphasisTop(emphasis);
+      } else if (emphasis.depth < kHelpEmphasisDepth) {
+        emphasis.stack[emphasis.depth++] = refAttr;
+        attr = p == currentMark ? Colour(help, kHelpCurrentRefColour) : refAttr;
+      }
+    } else if (b == kHelpTargetMark) {
+      p += 2;
+    } else if (b == kHelpPageBreak || b == kHelpEndMark) {
+      return;
+    } else {
+      PutChar(map, inner, row, column++, b, attr);
+    }
+  }
+}
+
+void DrawCrossRef(const HelpRecord& help, const HelpPageMap& map, const Rect& inner,
+                  std::uint8_t crossRef) {
+  const HelpPageRef& ref = Ref(map, crossRef);
+  const Attr attr = Colour(help, crossRef == map.current ? kHelpCurrentRefColour : kHelpRefColour);
+  int row = ref.row;
+  int column = ref.column;
+  for (std::size_t p = ref.mark + 1;; ++p) {
+    const std::uint8_t b = TextByte(help, p);
+    if (b == kHelpEndMark || b == kHelpCrossRefMark || b == kHelpPageBreak) return;
+    if (b == kHelpLineBreak) {
+      ++row;
+      column = kFirstTextColumn;
+    } else {
+      PutChar(map, inner, row, column++, b, attr);
+    }
+  }
+}
+
+void DrawPageIndicator(const HelpRecord& help, const HelpPageMap& map) {
+  if (!help.pageIndicator || map.pageCount <= 1) return;
+  if (help.header.windowWidth < kIndicatorMinWidth) return;
+  std::string text(kIndicatorLength, static_cast<char>(help.frameChars[kHorizontal]));
+  text[5] = ' ';
+  if (map.page > 1) text.replace(0, 5, " PgUp");
+  if (map.page < map.pageCount) {
+    text.replace(6, 5, "PgDn ");
+    if (map.page > 1) text[5] = '/';
+  }
+  ScreenWrite(help.leftColumn + help.header.windowWidth - kIndicatorFromRight,
+              help.topRow + help.height - 1, text, MapAttr(Colour(help, kHelpFrameColour)));
+}
+
+std::uint8_t NeighbourCrossRef(const HelpPageMap& map, int direction) {
+  const std::uint8_t start = map.current;
+  if (start == 0) return 0;
+  std::uint8_t c = start;
+  do {
+    c = Step(map, c, direction);
+  } while (c != start && !OnPage(map, c));
+  return c;
+}
+
+std::uint8_t CrossRefOnOtherRow(const HelpPageMap& map, int direction) {
+  const std::uint8_t start = map.current;
+  if (start == 0) return 0;
+  std::uint8_t c = start;
+  do {
+    c = Step(map, c, direction);
+  } while (c != start && !(OnPage(map, c) && !SameRow(map, c, start)));
+  if (c == start) return start;
+  const int column = Ref(map, start).column;
+  // Along the row reached, towards the column left: the first at or past it, else the row's end.
+  const auto shortOfColumn = [&](std::uint8_t ref) {
+    return direction > 0 ? Ref(map, ref).column < column : Ref(map, ref).column > column;
+  };
+  while (shortOfColumn(c)) {
+    const std::uint8_t next = Step(map, c, direction);
+    if (!SameRow(map, next, c)) break;
+    c = next;
+  }
+  return c;
+}
+
+void HistoryPush(HelpHistory& history, const HelpPlace& place) {
+  if (place.topic == 0) return;
+  history.slots[history.head] = place;
+  history.head = static_cast<std::uint8_t>((history.head + 1) % kHelpHistorySize);
+  if (history.head == history.tail) {
+    history.tail = static_cast<std::uint8_t>((history.tail + 1) % kHelpHistorySize);
+  }
+}
+
+bool HistoryPop(HelpHistory& history, HelpPlace& place) {
+  if (history.head == history.tail) return false;
+  history.head =
+      static_cast<std::uint8_t>((history.head + kHelpHistorySize - 1) % kHelpHistorySize);
+  place = history.slots[history.head];
+  return true;
+}
+
+}  // namespace kor

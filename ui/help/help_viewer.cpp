@@ -1,0 +1,321 @@
+#include "ui/help/help_viewer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "sys/file_system.h"
+#include "ui/help/help_viewer_internal.h"
+
+namespace kor {
+namespace {
+
+// clang-format off
+constexpr std::array<std::uint8_t, kHelpKeyTableSize> kDefaultKeyTable = {
+  0x03, 0x00, 0x48, HelpCmdRefAbove,       // Up
+  0x03, 0x00, 0x50, HelpCmdRefBelow,       // Down
+  0x03, 0x00, 0x49, HelpCmdPageUp,         // PgUp
+  0x03, 0x00, 0x51, HelpCmdPageDown,       // PgDn
+  0x03, 0x00, 0x4B, HelpCmdRefPrevious,    // Left
+  0x03, 0x00, 0x4D, HelpCmdRefNext,        // Right
+  0x03, 0x00, 0x68, HelpCmdPreviousTopic,  // Alt-F1
+  0x03, 0x00, 0x47, HelpCmdFirstPage,      // Home
+  0x03, 0x00, 0x4F, HelpCmdLastPage,       // End
+  0x03, 0x00, 0x3B, HelpCmdIndex,          // F1
+  0x02, 0x05,       HelpCmdRefAbove,       // Ctrl-E
+  0x02, 0x17,       HelpCmdRefAbove,       // Ctrl-W
+  0x02, 0x18,       HelpCmdRefBelow,       // Ctrl-X
+  0x02, 0x1A,       HelpCmdRefBelow,       // Ctrl-Z
+  0x02, 0x12,       HelpCmdPageUp,         // Ctrl-R
+  0x02, 0x03,       HelpCmdPageDown,       // Ctrl-C
+  0x02, 0x13,       HelpCmdRefPrevious,    // Ctrl-S
+  0x02, 0x04,       HelpCmdRefNext,        // Ctrl-D
+  0x02, 0x1B,       HelpCmdClose,          // Esc
+  0x02, 0x0D,       HelpCmdFollow,         // Enter
+  0x03, 0x11, 0x12, HelpCmdFirstPage,      // Ctrl-Q Ctrl-R
+  0x03, 0x11, 0x03, HelpCmdLastPage,       // Ctrl-Q Ctrl-C
+  0x03, 0x00, 0xEF, HelpCmdMouse,          // left mouse button
+  0x03, 0x00, 0xEE, HelpCmdClose,          // right mouse button
+  0x03, 0x00, 0xED, HelpCmdIndex,          // left and right mouse buttons
+  // the rest is room for bindings added at run time
+};
+// clang-format on
+
+struct HelpModule {
+  KeyReader keyReader = ReadKey;
+  std::array<std::uint8_t, kHelpKeyTableSize> keyTable = kDefaultKeyTable;
+};
+
+HelpModule state;
+
+// False when memory runs out.
+template <typename Fn>
+bool Allocate(Fn&& fn) {
+  try {
+    fn();
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool HandleValid(const HelpHandle& handle) {
+  return handle && handle->file && HelpIdentificationMatches(handle->header);
+}
+
+std::string ExecutableDirectory() {
+  std::error_code error;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : exe.parent_path().string();
+}
+
+bool FoundIn(const std::string& directory, const std::string& name, std::string& path) {
+  if (directory.empty()) return false;
+  const std::string candidate = directory + "/" + name;
+  if (!FileExists(candidate)) return false;
+  path = candidate;
+  return true;
+}
+
+bool FindHelpFile(const std::string& name, std::string& path) {
+  if (name.empty()) return false;
+  if (FileExists(name)) {
+    path = name;
+    return true;
+  }
+  if (FoundIn(ExecutableDirectory(), name, path)) return true;
+  const char* list = std::getenv("PATH");
+  std::string_view rest = list == nullptr ? "" : list;
+  while (!rest.empty()) {
+    const auto end = std::min(rest.find(':'), rest.size());
+    if (FoundIn(std::string(rest.substr(0, end)), name, path)) return true;
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return false;
+}
+
+std::uint8_t IndexColumns(const HelpFileHeader& header, std::uint8_t wanted) {
+  if (header.nameSize <= 1 || header.windowWidth < 4) return 0;
+  const int fit = (header.windowWidth - 4) / (header.nameSize - 1);
+  return static_cast<std::uint8_t>(std::min<int>(wanted, fit));
+}
+
+std::string Title(const HelpRecord& help, std::uint16_t topic) {
+  const std::string name = ReadTopicName(*help.file, help.header, topic);
+  return name.empty() ? name : " " + name + " ";
+}
+
+enum class Pass : std::uint8_t { Go, Closed, Failed };
+
+// One HelpShowTopic call: the window, the topic on show and its page map.
+struct Viewer {
+  HelpRecord& help;
+  FramedWindow& window;
+  std::uint16_t topic = 0;
+  HelpPageMap map;
+  std::uint8_t handedOver = 0;  // from the history, for the next page drawn
+  HelpIndexBlocks blocks;
+
+  HelpPlace Here() const { return {topic, map.page, map.current}; }
+};
+
+bool Load(Viewer& v, std::uint16_t topic) {
+  if (topic == 0 || topic > v.help.header.topicCount) return false;
+  if (!LoadTopicText(*v.help.file, v.help.header, topic, v.help.text)) return false;
+  v.topic = topic;
+  BuildPageMap(v.help, v.map);
+  DrawHelpFrame(v.help, v.window, Title(v.help, topic));
+  return true;
+}
+
+void ShowPage(Viewer& v) {
+  HelpPageMap& map = v.map;
+  const auto onPage = [&](std::uint8_t ref) {
+    return ref >= 1 && ref <= map.crossRefCount && map.crossRefs[ref - 1U].page == map.page;
+  };
+  map.current = 0;
+  if (onPage(v.handedOver)) {
+    map.current = v.handedOver;
+  } else {
+    for (std::uint8_t ref = 1; ref <= map.crossRefCount && map.current == 0; ++ref) {
+      if (onPage(ref)) map.current = ref;
+    }
+  }
+  v.handedOver = 0;
+  DrawHelpPage(v.help, map, v.window.inner);
+  DrawPageIndicator(v.help, map);
+  map.lastDrawnPage = map.page;
+}
+
+void MoveTo(Viewer& v, std::uint8_t crossRef) {
+  const std::uint8_t old = v.map.current;
+  if (crossRef == old) return;
+  v.map.current = crossRef;
+  DrawCrossRef(v.help, v.map, v.window.inner, old);
+  DrawCrossRef(v.help, v.map, v.window.inner, crossRef);
+}
+
+Pass OpenIndex(Viewer& v) {
+  std::uint16_t chosen = 0;
+  switch (RunHelpIndex(v.help, v.window, v.blocks, Title(v.help, v.topic), chosen)) {
+    case HelpIndexOutcome::Stay:
+      return Pass::Go;
+    case HelpIndexOutcome::Jump:
+      HistoryPush(v.help.history, v.Here());
+      return Load(v, chosen) ? Pass::Go : Pass::Failed;
+    case HelpIndexOutcome::Return:
+      v.handedOver = v.map.current;
+      v.map.lastDrawnPage = 0;
+      return Pass::Go;
+    case HelpIndexOutcome::Close:
+      break;
+  }
+  return Pass::Closed;
+}
+
+Pass Follow(Viewer& v) {
+  if (v.map.current == 0) return Pass::Go;
+  const std::uint16_t target = v.map.crossRefs[v.map.current - 1U].target;
+  if (target == 0) return OpenIndex(v);
+  HistoryPush(v.help.history, v.Here());
+  return Load(v, target) ? Pass::Go : Pass::Failed;
+}
+
+Pass GoBack(Viewer& v) {
+  HelpPlace place;
+  if (!HistoryPop(v.help.history, place)) return Pass::Go;
+  if (!Load(v, place.topic)) return Pass::Failed;
+  v.map.page = std::clamp<std::uint8_t>(place.page, 1, v.map.pageCount);
+  v.handedOver = place.crossRef;
+  return Pass::Go;
+}
+
+Pass Act(Viewer& v, std::uint8_t command) {
+  HelpPageMap& map = v.map;
+  switch (command) {
+    case HelpCmdRefAbove:
+    case HelpCmdRefBelow:
+      MoveTo(v, CrossRefOnOtherRow(map, command == HelpCmdRefAbove ? -1 : 1));
+      break;
+    case HelpCmdRefPrevious:
+    case HelpCmdRefNext:
+      MoveTo(v, NeighbourCrossRef(map, command == HelpCmdRefPrevious ? -1 : 1));
+      break;
+    case HelpCmdPageUp:
+      if (map.page > 1) --map.page;
+      break;
+    case HelpCmdPageDown:
+      if (map.page < map.pageCount) ++map.page;
+      break;
+    case HelpCmdFirstPage:
+      map.page = 1;
+      break;
+    case HelpCmdLastPage:
+      map.page = map.pageCount;
+      break;
+    case HelpCmdFollow:
+      return Follow(v);
+    case HelpCmdPreviousTopic:
+      return GoBack(v);
+    case HelpCmdIndex:
+      return OpenIndex(v);
+    default:
+      if (command == HelpCmdClose || (command >= HelpCmdUser1 && command <= HelpCmdUser4)) {
+        HistoryPush(v.help.history, v.Here());
+        return Pass::Closed;
+      }
+      break;
+  }
+  return Pass::Go;
+}
+
+bool RunViewer(Viewer& v) {
+  const KeyReader reader = state.keyReader ? state.keyReader : KeyReader(ReadKey);
+  for (;;) {
+    if (v.map.page != v.map.lastDrawnPage) ShowPage(v);
+    Key lastKey = 0;
+    const Pass pass = Act(v, ReadCommand(state.keyTable, reader, lastKey));
+    if (pass != Pass::Go) return pass == Pass::Closed;
+  }
+}
+
+}  // namespace
+
+void HelpViewerInit() {
+  state = HelpModule{};
+}
+
+KeyReader& HelpKeyReader() {
+  return state.keyReader;
+}
+
+std::array<std::uint8_t, kHelpKeyTableSize>& HelpKeyTable() {
+  return state.keyTable;
+}
+
+int HelpOpen(const std::string& fileName, std::uint8_t leftColumn, std::uint8_t topRow,
+             std::uint8_t bottomRow, std::uint8_t indexColumns, const HelpColours& colours,
+             HelpHandle& handle) {
+  handle.reset();
+  std::string path;
+  if (!FindHelpFile(fileName, path)) return kHelpFileNotFound;
+  HelpHandle help;
+  if (!Allocate([&] { help = std::make_unique<HelpRecord>(); })) return kHelpOutOfMemory;
+  if (const int result = HelpFileOpen(path, help->file); result != 0) return result;
+  if (const int result = HelpReadHeader(*help->file, help->header); result != 0) return result;
+  if (!Allocate([&] { help->text.assign(help->header.textBufferSize, 0); })) {
+    return kHelpOutOfMemory;
+  }
+  help->indexColumns = IndexColumns(help->header, indexColumns);
+  help->topRow = topRow;
+  help->leftColumn = leftColumn;
+  help->height = static_cast<std::uint8_t>(bottomRow - topRow + 1);
+  help->colours = colours;
+  help->frameChars = CurrentFrameChars();
+  handle = std::move(help);
+  return 0;
+}
+
+bool HelpShowTopic(HelpHandle& handle, std::uint16_t topic) {
+  if (!HandleValid(handle) || topic == 0 || topic > handle->header.topicCount) return false;
+  HelpRecord& help = *handle;
+  const FrameChars frameBefore = CurrentFrameChars();
+  if (!LoadTopicText(*help.file, help.header, topic, help.text)) return false;
+  SetCurrentFrameChars(help.frameChars);
+  std::unique_ptr<FramedWindow> window;
+  const int x1 = help.leftColumn;
+  const int y1 = help.topRow;
+  if (!WindowMake(window, x1, y1, x1 + help.header.windowWidth - 1, y1 + help.height - 1,
+                  help.framed, true, false, help.colours[kHelpTextColour],
+                  help.colours[kHelpFrameColour], help.colours[kHelpTitleColour],
+                  Title(help, topic)) ||
+      !WindowShow(window.get())) {
+    WindowDispose(window);
+    SetCurrentFrameChars(frameBefore);
+    return false;
+  }
+  CursorSetShape(CursorShape::Hidden);
+  bool result = false;
+  {
+    Viewer viewer{help, *window, topic, {}, 0, {}};
+    BuildPageMap(help, viewer.map);
+    result = RunViewer(viewer);
+  }
+  WindowHideTop();
+  WindowDispose(window);
+  SetCurrentFrameChars(frameBefore);
+  return result;
+}
+
+void HelpClose(HelpHandle& handle) {
+  if (!HandleValid(handle)) return;
+  handle.reset();
+}
+
+}  // namespace kor

@@ -1,0 +1,104 @@
+// The help viewer: one topic of a help file at a time in a framed window, page by page, with
+// its cross-references highlighted and followed, a history to go back through, and the topic
+// index (F1). HelpOpen opens the file once per help request, HelpShowTopic runs the viewer and
+// HelpClose closes the file again.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/help/help_file.h"
+#include "ui/screen/key_table.h"
+#include "ui/screen/screen.h"
+#include "ui/screen/window.h"
+
+namespace kor {
+
+// One attribute per role, indexed by the constants below.
+using HelpColours = std::array<Attr, 8>;
+constexpr std::size_t kHelpFrameColour = 0;  // the frame and the page indicator
+constexpr std::size_t kHelpTextColour = 1;
+constexpr std::size_t kHelpTitleColour = 2;
+constexpr std::size_t kHelpCurrentRefColour = 3;
+constexpr std::size_t kHelpRefColour = 4;
+constexpr std::size_t kHelpEmphasisColour = 5;  // emphasis 1; 2 and 3 follow it
+
+constexpr std::uint8_t HelpCmdRefAbove = 2;
+constexpr std::uint8_t HelpCmdRefBelow = 3;
+constexpr std::uint8_t HelpCmdPageUp = 4;
+constexpr std::uint8_t HelpCmdPageDown = 5;
+constexpr std::uint8_t HelpCmdRefPrevious = 6;
+constexpr std::uint8_t HelpCmdRefNext = 7;
+constexpr std::uint8_t HelpCmdClose = 8;
+constexpr std::uint8_t HelpCmdFollow = 9;
+constexpr std::uint8_t HelpCmdPreviousTopic = 10;
+constexpr std::uint8_t HelpCmdFirstPage = 11;
+constexpr std::uint8_t HelpCmdLastPage = 12;
+constexpr std::uint8_t HelpCmdIndex = 13;
+constexpr std::uint8_t HelpCmdMouse = 14;
+// Not bound in the table; they close the viewer like HelpCmdClose.
+constexpr std::uint8_t HelpCmdUser1 = 15;
+constexpr std::uint8_t HelpCmdUser4 = 18;
+
+// HelpOpen results besides 0 and the file errors.
+constexpr int kHelpFileNotFound = 2;
+constexpr int kHelpOutOfMemory = 203;
+
+constexpr std::size_t kHelpKeyTableSize = 111;  // room behind the entries for added bindings
+constexpr std::size_t kHelpHistorySize = 20;    // a ring, so it holds one place less
+
+// A place to go back to.
+struct HelpPlace {
+  std::uint16_t topic = 0;
+  std::uint8_t page = 0;
+  std::uint8_t crossRef = 0;
+};
+
+struct HelpHistory {
+  std::array<HelpPlace, kHelpHistorySize> slots{};
+  std::uint8_t head = 0;
+  std::uint8_t tail = 0;
+};
+
+// A help file open for viewing.
+struct HelpRecord {
+  std::vector<std::uint8_t> text;  // textBufferSize bytes: the topic on show
+  HelpFileHeader header;           // its identification also marks the record valid
+  std::uint8_t topRow = 0;
+  std::uint8_t leftColumn = 0;
+  std::uint8_t height = 0;  // frame included
+  std::uint8_t indexColumns = 0;
+  HelpColours colours{};
+  FrameChars frameChars{};  // the frame set when the file was opened
+  bool framed = true;
+  bool pageIndicator = true;
+  HelpHistory history;
+  std::unique_ptr<HelpFile> file;
+};
+
+// Empty when no file is open.
+using HelpHandle = std::unique_ptr<HelpRecord>;
+
+// Resets the key reader and the key table.
+void HelpViewerInit();
+KeyReader& HelpKeyReader();  // ReadKey at start
+std::array<std::uint8_t, kHelpKeyTableSize>& HelpKeyTable();
+
+// Looks for fileName as given, then in the directory of the program's executable, then in
+// each directory of PATH. 0 with handle set, or: 2 not found (or an empty name), 203 out of
+// memory, 100 shorter than the header, 106 not a help file, else the file-system error number.
+// handle is empty on failure.
+int HelpOpen(const std::string& fileName, std::uint8_t leftColumn, std::uint8_t topRow,
+             std::uint8_t bottomRow, std::uint8_t indexColumns, const HelpColours& colours,
+             HelpHandle& handle);
+// Shows topic until the operator closes the viewer (true). False when nothing could be shown
+// or a topic failed to load on the way, which closes the viewer at once.
+bool HelpShowTopic(HelpHandle& handle, std::uint16_t topic);
+// Closes the file and empties the handle; an empty or invalid handle is left alone.
+void HelpClose(HelpHandle& handle);
+
+}  // namespace kor
