@@ -32,11 +32,11 @@ void EntryEditTest::SetUp() {
 
 void EntryEditTest::TearDown() {
   ClockSetSources({}, {}, {});
-  EXPECT_TRUE(keys_.empty()) << keys_.size() << " keys left unread";
+  EXPECT_EQ(keys_.Left(), 0u) << "keys left unread";
 }
 
 void EntryEditTest::ScriptText(std::string_view text) {
-  for (char c : text) keys_.push_back(Letter(c));
+  keys_.PushText(text);
 }
 
 void EntryEditTest::BuildSetupScreen() {
@@ -83,18 +83,11 @@ std::uint8_t EntryEditTest::EditOne(std::uint16_t id, std::uint8_t mode) {
   return EntryEditField(mode, screen, field);
 }
 
-// Esc once the script runs out, so that no loop under test can hang.
 Key EntryEditTest::NextKey() {
   const EntryField* field = EntryFieldById(screen, screen.currentId);
   reads.push_back({screen.currentId, field != nullptr ? RowText(field->row) : std::string(),
                    CursorSave(), BreakCheck()});
-  if (keys_.empty()) {
-    ADD_FAILURE() << "the editor read more keys than were scripted";
-    return kKeyEsc;
-  }
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return keys_.Next();
 }
 
 }  // namespace kor::test

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "tests/support/key_script.h"
 #include "tests/support/memory_backend.h"
 #include "tests/unit/entry/line_fixture.h"  // Letter, Ctrl, CaseName
 #include "ui/entry/entry_edit.h"
@@ -38,7 +39,7 @@ class EntryEditTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  void Script(const std::vector<Key>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+  void Script(const std::vector<Key>& keys) { keys_.Push(keys); }
   void ScriptText(std::string_view text);
 
   // The fields of the setup screen: 0 the minutes ("999"), 1 the time picture (11 × '1'),
@@ -51,7 +52,6 @@ class EntryEditTest : public ::testing::Test {
   // Loads the field from its variable and edits it alone.
   std::uint8_t EditOne(std::uint16_t id, std::uint8_t mode = kEntryModeEnter);
   int Beeps() const { return static_cast<int>(backend.Tones().size()); }
-
 
  public:
   static constexpr int kFieldCol = 29;
@@ -68,7 +68,7 @@ class EntryEditTest : public ::testing::Test {
 
  private:
   Key NextKey();
-  std::deque<Key> keys_;
+  KeyScript keys_;
 };
 
 }  // namespace kor::test

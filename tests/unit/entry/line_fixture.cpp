@@ -13,15 +13,15 @@ void LineTest::SetUp() {
 }
 
 void LineTest::TearDown() {
-  EXPECT_TRUE(keys_.empty()) << keys_.size() << " keys left unread";
+  EXPECT_EQ(keys_.Left(), 0u) << "keys left unread";
 }
 
 void LineTest::Script(const std::vector<Key>& keys) {
-  keys_.insert(keys_.end(), keys.begin(), keys.end());
+  keys_.Push(keys);
 }
 
 void LineTest::ScriptText(std::string_view text) {
-  for (char c : text) keys_.push_back(Letter(c));
+  keys_.PushText(text);
 }
 
 std::string LineTest::Edit(std::string text, std::uint8_t maxLen, Attr ctrlAttr) {
@@ -33,16 +33,9 @@ std::string LineTest::Area(int width) const {
   return RowText(kRow, kFieldCol, kFieldCol + width - 1);
 }
 
-// Esc once the script runs out, so that no loop under test can hang.
 Key LineTest::NextKey() {
   reads.push_back({RowText(watchRow), CursorSave(), BreakCheck()});
-  if (keys_.empty()) {
-    ADD_FAILURE() << "the editor read more keys than were scripted";
-    return kKeyEsc;
-  }
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return keys_.Next();
 }
 
 }  // namespace kor::test

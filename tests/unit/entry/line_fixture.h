@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/key_script.h"
 #include "tests/support/memory_backend.h"
 #include "ui/entry/line_editor.h"
 
@@ -68,7 +69,7 @@ class LineTest : public ::testing::Test {
 
  private:
   Key NextKey();
-  std::deque<Key> keys_;
+  KeyScript keys_;
 };
 
 }  // namespace kor::test

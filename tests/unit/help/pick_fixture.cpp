@@ -19,7 +19,7 @@ void PickListTest::SetUp() {
 }
 
 void PickListTest::TearDown() {
-  EXPECT_EQ(keys_.size(), 0u) << "keys left unread";
+  EXPECT_EQ(keys_.Left(), 0u) << "keys left unread";
   if (WindowIsShown(window.get())) WindowHideTop();
 }
 
@@ -44,13 +44,7 @@ void PickListTest::Run(std::uint16_t count, std::uint16_t startChoice, std::uint
 Key PickListTest::NextKey() {
   reads.push_back({Snapshot(), CursorSave(), BreakCheck(), provided});
   provided.clear();
-  if (keys_.empty()) {
-    ADD_FAILURE() << "the list read more keys than were scripted";
-    return kKeyEsc;
-  }
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return keys_.Next();
 }
 
 std::vector<std::string> PickListTest::Rows() const {
@@ -70,7 +64,6 @@ int PickListTest::HighlightedRow() const {
   }
   return found;
 }
-
 
 std::vector<int> ChangedRows(const std::vector<Cell>& a, const std::vector<Cell>& b) {
   std::vector<int> rows;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/key_script.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
 #include "ui/help/pick_list.h"
@@ -43,8 +44,8 @@ class PickListTest : public ::testing::Test {
   const Rect& Inner() const { return window->inner; }
   int Bottom() const { return window->inner.y2 + 1; }  // the frame row below the items
 
-  void Script(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys); }
-  std::size_t KeysLeft() const { return keys_.size(); }
+  void Script(std::initializer_list<Key> keys) { keys_.Push(keys); }
+  std::size_t KeysLeft() const { return keys_.Left(); }
 
   // Runs the list over count items "Item n" from (choice, firstRow), left in those members.
   void Run(std::uint16_t count, std::uint16_t startChoice, std::uint16_t startRow,
@@ -66,7 +67,7 @@ class PickListTest : public ::testing::Test {
 
  private:
   Key NextKey();
-  std::deque<Key> keys_;
+  KeyScript keys_;
 };
 
 // The rows that differ between two screens.
