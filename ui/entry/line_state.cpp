@@ -7,44 +7,43 @@
 namespace kor {
 namespace {
 
-// clang-format off
-constexpr std::array<std::uint8_t, kLineKeyTableSize> kDefaultKeyTable = {
-  0x03, 0x00, 0x00, LineCmdQuit,           // Ctrl-Break
-  0x03, 0x00, 0x3B, LineCmdHelp,           // F1
-  0x03, 0x00, 0x47, LineCmdStart,          // Home
-  0x03, 0x00, 0x4B, LineCmdLeft,           // Left
-  0x03, 0x00, 0x4D, LineCmdRight,          // Right
-  0x03, 0x00, 0x4F, LineCmdEnd,            // End
-  0x03, 0x00, 0x52, LineCmdInsert,         // Ins
-  0x03, 0x00, 0x53, LineCmdDeleteChar,     // Del
-  0x03, 0x00, 0x73, LineCmdWordLeft,       // Ctrl-Left
-  0x03, 0x00, 0x74, LineCmdWordRight,      // Ctrl-Right
-  0x03, 0x00, 0x75, LineCmdDeleteToEnd,    // Ctrl-End
-  0x03, 0x00, 0x77, LineCmdDeleteToStart,  // Ctrl-Home
-  0x02, 0x01,       LineCmdWordLeft,       // Ctrl-A
-  0x02, 0x04,       LineCmdRight,          // Ctrl-D
-  0x02, 0x06,       LineCmdWordRight,      // Ctrl-F
-  0x02, 0x07,       LineCmdDeleteChar,     // Ctrl-G
-  0x02, 0x08,       LineCmdDeleteLeft,     // Ctrl-H, Backspace
-  0x02, 0x0D,       LineCmdAccept,         // Enter
-  0x02, 0x10,       LineCmdLiteral,        // Ctrl-P
-  0x02, 0x12,       LineCmdRestore,        // Ctrl-R
-  0x02, 0x13,       LineCmdLeft,           // Ctrl-S
-  0x02, 0x14,       LineCmdDeleteWord,     // Ctrl-T
-  0x02, 0x18,       LineCmdDeleteText,     // Ctrl-X
-  0x02, 0x19,       LineCmdDeleteText,     // Ctrl-Y
-  0x02, 0x1B,       LineCmdQuit,           // Esc
-  0x02, 0x7F,       LineCmdDeleteLeft,     // Ctrl-Backspace
-  0x03, 0x11, 0x04, LineCmdEnd,            // Ctrl-Q Ctrl-D
-  0x03, 0x11, 0x0C, LineCmdRestore,        // Ctrl-Q Ctrl-L
-  0x03, 0x11, 0x13, LineCmdStart,          // Ctrl-Q Ctrl-S
-  0x03, 0x11, 0x19, LineCmdDeleteToEnd,    // Ctrl-Q Ctrl-Y
-  0x03, 0x00, 0xEF, LineCmdAccept,         // left mouse button
-  0x03, 0x00, 0xEE, LineCmdQuit,           // right mouse button
-  0x03, 0x00, 0xED, LineCmdHelp,           // left and right mouse buttons
-  // the rest is room for bindings added at run time
+constexpr KeyBinding kDefaultBindings[] = {
+    {kKeyBreak, LineCmdQuit},
+    {kKeyF1, LineCmdHelp},
+    {kKeyHome, LineCmdStart},
+    {kKeyLeft, LineCmdLeft},
+    {kKeyRight, LineCmdRight},
+    {kKeyEnd, LineCmdEnd},
+    {kKeyIns, LineCmdInsert},
+    {kKeyDel, LineCmdDeleteChar},
+    {kKeyCtrlLeft, LineCmdWordLeft},
+    {kKeyCtrlRight, LineCmdWordRight},
+    {kKeyCtrlEnd, LineCmdDeleteToEnd},
+    {kKeyCtrlHome, LineCmdDeleteToStart},
+    {CtrlKey('A'), LineCmdWordLeft},
+    {CtrlKey('D'), LineCmdRight},
+    {CtrlKey('F'), LineCmdWordRight},
+    {CtrlKey('G'), LineCmdDeleteChar},
+    {kKeyBackspace, LineCmdDeleteLeft},
+    {kKeyEnter, LineCmdAccept},
+    {CtrlKey('P'), LineCmdLiteral},
+    {CtrlKey('R'), LineCmdRestore},
+    {CtrlKey('S'), LineCmdLeft},
+    {CtrlKey('T'), LineCmdDeleteWord},
+    {CtrlKey('X'), LineCmdDeleteText},
+    {CtrlKey('Y'), LineCmdDeleteText},
+    {kKeyEsc, LineCmdQuit},
+    {kKeyCtrlBackspace, LineCmdDeleteLeft},
+    {CtrlKey('Q'), CtrlKey('D'), LineCmdEnd},
+    {CtrlKey('Q'), CtrlKey('L'), LineCmdRestore},
+    {CtrlKey('Q'), CtrlKey('S'), LineCmdStart},
+    {CtrlKey('Q'), CtrlKey('Y'), LineCmdDeleteToEnd},
+    {kMouseLeft, LineCmdAccept},
+    {kMouseRight, LineCmdQuit},
+    {kMouseLeftRight, LineCmdHelp},
 };
-// clang-format on
+static_assert(KeyTableLength(kDefaultBindings) <= kLineKeyTableSize);
+constexpr auto kDefaultKeyTable = MakeKeyTable<kLineKeyTableSize>(kDefaultBindings);
 
 struct LineModule {
   LineOptions options = kLineOptions;

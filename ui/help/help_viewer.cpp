@@ -16,36 +16,35 @@
 namespace kor {
 namespace {
 
-// clang-format off
-constexpr std::array<std::uint8_t, kHelpKeyTableSize> kDefaultKeyTable = {
-  0x03, 0x00, 0x48, HelpCmdRefAbove,       // Up
-  0x03, 0x00, 0x50, HelpCmdRefBelow,       // Down
-  0x03, 0x00, 0x49, HelpCmdPageUp,         // PgUp
-  0x03, 0x00, 0x51, HelpCmdPageDown,       // PgDn
-  0x03, 0x00, 0x4B, HelpCmdRefPrevious,    // Left
-  0x03, 0x00, 0x4D, HelpCmdRefNext,        // Right
-  0x03, 0x00, 0x68, HelpCmdPreviousTopic,  // Alt-F1
-  0x03, 0x00, 0x47, HelpCmdFirstPage,      // Home
-  0x03, 0x00, 0x4F, HelpCmdLastPage,       // End
-  0x03, 0x00, 0x3B, HelpCmdIndex,          // F1
-  0x02, 0x05,       HelpCmdRefAbove,       // Ctrl-E
-  0x02, 0x17,       HelpCmdRefAbove,       // Ctrl-W
-  0x02, 0x18,       HelpCmdRefBelow,       // Ctrl-X
-  0x02, 0x1A,       HelpCmdRefBelow,       // Ctrl-Z
-  0x02, 0x12,       HelpCmdPageUp,         // Ctrl-R
-  0x02, 0x03,       HelpCmdPageDown,       // Ctrl-C
-  0x02, 0x13,       HelpCmdRefPrevious,    // Ctrl-S
-  0x02, 0x04,       HelpCmdRefNext,        // Ctrl-D
-  0x02, 0x1B,       HelpCmdClose,          // Esc
-  0x02, 0x0D,       HelpCmdFollow,         // Enter
-  0x03, 0x11, 0x12, HelpCmdFirstPage,      // Ctrl-Q Ctrl-R
-  0x03, 0x11, 0x03, HelpCmdLastPage,       // Ctrl-Q Ctrl-C
-  0x03, 0x00, 0xEF, HelpCmdMouse,          // left mouse button
-  0x03, 0x00, 0xEE, HelpCmdClose,          // right mouse button
-  0x03, 0x00, 0xED, HelpCmdIndex,          // left and right mouse buttons
-  // the rest is room for bindings added at run time
+constexpr KeyBinding kDefaultBindings[] = {
+    {kKeyUp, HelpCmdRefAbove},
+    {kKeyDown, HelpCmdRefBelow},
+    {kKeyPgUp, HelpCmdPageUp},
+    {kKeyPgDn, HelpCmdPageDown},
+    {kKeyLeft, HelpCmdRefPrevious},
+    {kKeyRight, HelpCmdRefNext},
+    {kKeyAltF1, HelpCmdPreviousTopic},
+    {kKeyHome, HelpCmdFirstPage},
+    {kKeyEnd, HelpCmdLastPage},
+    {kKeyF1, HelpCmdIndex},
+    {CtrlKey('E'), HelpCmdRefAbove},
+    {CtrlKey('W'), HelpCmdRefAbove},
+    {CtrlKey('X'), HelpCmdRefBelow},
+    {CtrlKey('Z'), HelpCmdRefBelow},
+    {CtrlKey('R'), HelpCmdPageUp},
+    {CtrlKey('C'), HelpCmdPageDown},
+    {CtrlKey('S'), HelpCmdRefPrevious},
+    {CtrlKey('D'), HelpCmdRefNext},
+    {kKeyEsc, HelpCmdClose},
+    {kKeyEnter, HelpCmdFollow},
+    {CtrlKey('Q'), CtrlKey('R'), HelpCmdFirstPage},
+    {CtrlKey('Q'), CtrlKey('C'), HelpCmdLastPage},
+    {kMouseLeft, HelpCmdMouse},
+    {kMouseRight, HelpCmdClose},
+    {kMouseLeftRight, HelpCmdIndex},
 };
-// clang-format on
+static_assert(KeyTableLength(kDefaultBindings) <= kHelpKeyTableSize);
+constexpr auto kDefaultKeyTable = MakeKeyTable<kHelpKeyTableSize>(kDefaultBindings);
 
 struct HelpModule {
   KeyReader keyReader = ReadKey;

@@ -7,26 +7,25 @@
 namespace kor {
 namespace {
 
-// clang-format off
-constexpr std::array<std::uint8_t, kMenuKeyTableSize> kDefaultKeyTable = {
-  0x03, 0x00, 0x48, MenuCmdUp,      // Up
-  0x03, 0x00, 0x50, MenuCmdDown,    // Down
-  0x03, 0x00, 0x4B, MenuCmdLeft,    // Left
-  0x03, 0x00, 0x4D, MenuCmdRight,   // Right
-  0x02, 0x1B,       MenuCmdEscape,  // Esc
-  0x03, 0x00, 0xEE, MenuCmdEscape,  // right mouse button
-  0x02, 0x0D,       MenuCmdSelect,  // Enter
-  0x03, 0x00, 0x3B, MenuCmdHelp,    // F1
-  0x03, 0x00, 0xED, MenuCmdHelp,    // left and right mouse buttons
-  0x03, 0x00, 0x47, MenuCmdHome,    // Home
-  0x03, 0x00, 0x4F, MenuCmdEnd,     // End
-  0x03, 0x00, 0xEF, MenuCmdClick,   // left mouse button
-  0x03, 0x00, 0x10, MenuCmdQuit,    // Alt-Q
-  0x03, 0x00, 0x2D, MenuCmdQuit,    // Alt-X
-  0x03, 0x00, 0x1F, MenuCmdShell,   // Alt-S
-  // the rest is room for bindings added at run time
+constexpr KeyBinding kDefaultBindings[] = {
+    {kKeyUp, MenuCmdUp},
+    {kKeyDown, MenuCmdDown},
+    {kKeyLeft, MenuCmdLeft},
+    {kKeyRight, MenuCmdRight},
+    {kKeyEsc, MenuCmdEscape},
+    {kMouseRight, MenuCmdEscape},
+    {kKeyEnter, MenuCmdSelect},
+    {kKeyF1, MenuCmdHelp},
+    {kMouseLeftRight, MenuCmdHelp},
+    {kKeyHome, MenuCmdHome},
+    {kKeyEnd, MenuCmdEnd},
+    {kMouseLeft, MenuCmdClick},
+    {AltLetterKey('Q'), MenuCmdQuit},
+    {AltLetterKey('X'), MenuCmdQuit},
+    {AltLetterKey('S'), MenuCmdShell},
 };
-// clang-format on
+static_assert(KeyTableLength(kDefaultBindings) <= kMenuKeyTableSize);
+constexpr auto kDefaultKeyTable = MakeKeyTable<kMenuKeyTableSize>(kDefaultBindings);
 
 constexpr int kUnlimited = -1;
 

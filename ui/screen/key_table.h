@@ -4,6 +4,7 @@
 // a disabled entry). A length byte of 0 ends the table.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,52 @@ using KeyReader = std::function<Key()>;
 // Results of ReadCommand besides the table's own commands.
 constexpr std::uint8_t kCommandNone = 0;  // an unbound key or sequence
 constexpr std::uint8_t kCommandChar = 1;  // a single unbound printable character
+
+// One binding of a default key table: one or two keys and the command they give.
+struct KeyBinding {
+  constexpr KeyBinding(Key key, std::uint8_t cmd) : keys{key, 0}, keyCount(1), command(cmd) {}
+  constexpr KeyBinding(Key key1, Key key2, std::uint8_t cmd)
+      : keys{key1, key2}, keyCount(2), command(cmd) {}
+
+  Key keys[2];
+  int keyCount;
+  std::uint8_t command;
+};
+
+// Bytes of one key in a table: a plain key is its character, an extended key 0 and its scan code.
+constexpr std::size_t KeyTableKeyBytes(Key key) {
+  return IsExtendedKey(key) ? 2 : 1;
+}
+
+// Bytes the bindings take in a table, the terminating length byte included.
+template <std::size_t N>
+constexpr std::size_t KeyTableLength(const KeyBinding (&bindings)[N]) {
+  std::size_t length = 1;
+  for (const KeyBinding& binding : bindings) {
+    length += 2;  // the length byte and the command
+    for (int k = 0; k < binding.keyCount; ++k) length += KeyTableKeyBytes(binding.keys[k]);
+  }
+  return length;
+}
+
+// A table of Size bytes holding the bindings in order; the rest is zero, room for bindings added
+// at run time. Callers check KeyTableLength(bindings) <= Size with a static_assert.
+template <std::size_t Size, std::size_t N>
+constexpr std::array<std::uint8_t, Size> MakeKeyTable(const KeyBinding (&bindings)[N]) {
+  std::array<std::uint8_t, Size> table{};
+  std::size_t pos = 0;
+  for (const KeyBinding& binding : bindings) {
+    const std::size_t lengthPos = pos++;
+    for (int k = 0; k < binding.keyCount; ++k) {
+      const Key key = binding.keys[k];
+      if (IsExtendedKey(key)) table[pos++] = 0;
+      table[pos++] = IsExtendedKey(key) ? KeyScan(key) : KeyChar(key);
+    }
+    table[lengthPos] = static_cast<std::uint8_t>(pos - lengthPos);
+    table[pos++] = binding.command;
+  }
+  return table;
+}
 
 // Module state: MapSequenceKeys, true at start.
 void KeyTablesInit();

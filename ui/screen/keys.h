@@ -21,6 +21,12 @@ constexpr bool IsExtendedKey(Key key) {
   return KeyChar(key) == 0;
 }
 
+// Ctrl with a letter gives the control character: CtrlKey('Q') is 11h.
+constexpr Key CtrlKey(char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  return static_cast<Key>(letter & 0x1F);
+}
+
 // Ctrl-Break arrives as the key 0000h while the break check is off.
 constexpr Key kKeyBreak = 0x0000;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/table_bytes.h"
 #include "tests/unit/entry/entry_fixture.h"
 #include "ui/entry/entry_edit.h"
 #include "ui/screen/key_table.h"
@@ -82,6 +83,74 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"PlainLetter", {Letter('a')}, EntryCmdChar},
                       KeyCase{"UnboundF2", {FunctionKey(2)}, EntryCmdNone}),
     CaseName());
+
+}  // namespace
+}  // namespace kor::test
+
+namespace kor::test {
+namespace {
+
+// The table the bindings build, byte for byte as it was written by hand before.
+TEST(EntryKeyTableTest, DefaultBindingsGiveTheTableBytes) {
+  EntryScreensInit();
+  // clang-format off
+  const std::vector<std::uint8_t> expected = {
+      0x02, 0x10, EntryCmdCtrlChar,
+      0x02, 0x12, EntryCmdRestore,
+      0x03, 0x11, 0x0C, EntryCmdRestore,
+      0x03, 0x00, 0x47, EntryCmdHome,
+      0x03, 0x11, 0x13, EntryCmdHome,
+      0x03, 0x00, 0x4F, EntryCmdEnd,
+      0x03, 0x11, 0x04, EntryCmdEnd,
+      0x03, 0x00, 0x4B, EntryCmdLeft,
+      0x02, 0x13, EntryCmdLeft,
+      0x03, 0x00, 0x4D, EntryCmdRight,
+      0x02, 0x04, EntryCmdRight,
+      0x03, 0x00, 0x73, EntryCmdWordLeft,
+      0x02, 0x01, EntryCmdWordLeft,
+      0x03, 0x00, 0x74, EntryCmdWordRight,
+      0x02, 0x06, EntryCmdWordRight,
+      0x02, 0x08, EntryCmdBackspace,
+      0x02, 0x7F, EntryCmdBackspace,
+      0x03, 0x00, 0x53, EntryCmdDelete,
+      0x02, 0x07, EntryCmdDelete,
+      0x02, 0x19, EntryCmdClearField,
+      0x03, 0x00, 0x75, EntryCmdDeleteToEnd,
+      0x03, 0x11, 0x19, EntryCmdDeleteToEnd,
+      0x03, 0x00, 0x77, EntryCmdDeleteToStart,
+      0x02, 0x14, EntryCmdDeleteWord,
+      0x03, 0x00, 0x52, EntryCmdInsertToggle,
+      0x03, 0x00, 0x3B, EntryCmdHelp,
+      0x03, 0x00, 0xED, EntryCmdHelp,
+      0x02, 0x09, EntryCmdTab,
+      0x03, 0x00, 0x0F, EntryCmdBackTab,
+      0x02, 0x2B, EntryCmdIncrement,
+      0x02, 0x20, EntryCmdIncrement,
+      0x02, 0x2D, EntryCmdDecrement,
+      0x02, 0x0D, EntryCmdEnter,
+      0x03, 0x00, 0xEC, EntryCmdEnter,
+      0x03, 0x00, 0x50, EntryCmdDown,
+      0x02, 0x18, EntryCmdDown,
+      0x03, 0x00, 0x48, EntryCmdUp,
+      0x02, 0x05, EntryCmdUp,
+      0x03, 0x00, 0x51, EntryCmdPageDown,
+      0x03, 0x00, 0x49, EntryCmdPageUp,
+      0x03, 0x00, 0x84, EntryCmdFirstField,
+      0x03, 0x11, 0x12, EntryCmdFirstField,
+      0x03, 0x00, 0x76, EntryCmdLastField,
+      0x03, 0x11, 0x03, EntryCmdLastField,
+      0x02, 0x0A, EntryCmdDone,
+      0x03, 0x0B, 0x04, EntryCmdDone,
+      0x03, 0x00, 0x44, EntryCmdDone,
+      0x03, 0x00, 0x00, EntryCmdQuit,
+      0x02, 0x1B, EntryCmdQuit,
+      0x03, 0x00, 0xEE, EntryCmdQuit,
+      0x03, 0x00, 0xEF, EntryCmdClick,
+      0x00,
+  };
+  // clang-format on
+  EXPECT_TRUE(TableBytesAre(EntryKeyTable(), expected));
+}
 
 }  // namespace
 }  // namespace kor::test

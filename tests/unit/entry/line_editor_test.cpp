@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/table_bytes.h"
 #include "tests/support/screen_text.h"
 #include "tests/unit/entry/line_fixture.h"
 #include "ui/entry/line_editor.h"
@@ -453,3 +454,52 @@ TEST_F(LineTest, AreaPastTheRightEdgeIsCut) {
 
 }  // namespace
 }  // namespace kor
+
+namespace kor::test {
+namespace {
+
+// The table the bindings build, byte for byte as it was written by hand before.
+TEST(LineKeyTableTest, DefaultBindingsGiveTheTableBytes) {
+  LineInit();
+  // clang-format off
+  const std::vector<std::uint8_t> expected = {
+      0x03, 0x00, 0x00, LineCmdQuit,
+      0x03, 0x00, 0x3B, LineCmdHelp,
+      0x03, 0x00, 0x47, LineCmdStart,
+      0x03, 0x00, 0x4B, LineCmdLeft,
+      0x03, 0x00, 0x4D, LineCmdRight,
+      0x03, 0x00, 0x4F, LineCmdEnd,
+      0x03, 0x00, 0x52, LineCmdInsert,
+      0x03, 0x00, 0x53, LineCmdDeleteChar,
+      0x03, 0x00, 0x73, LineCmdWordLeft,
+      0x03, 0x00, 0x74, LineCmdWordRight,
+      0x03, 0x00, 0x75, LineCmdDeleteToEnd,
+      0x03, 0x00, 0x77, LineCmdDeleteToStart,
+      0x02, 0x01, LineCmdWordLeft,
+      0x02, 0x04, LineCmdRight,
+      0x02, 0x06, LineCmdWordRight,
+      0x02, 0x07, LineCmdDeleteChar,
+      0x02, 0x08, LineCmdDeleteLeft,
+      0x02, 0x0D, LineCmdAccept,
+      0x02, 0x10, LineCmdLiteral,
+      0x02, 0x12, LineCmdRestore,
+      0x02, 0x13, LineCmdLeft,
+      0x02, 0x14, LineCmdDeleteWord,
+      0x02, 0x18, LineCmdDeleteText,
+      0x02, 0x19, LineCmdDeleteText,
+      0x02, 0x1B, LineCmdQuit,
+      0x02, 0x7F, LineCmdDeleteLeft,
+      0x03, 0x11, 0x04, LineCmdEnd,
+      0x03, 0x11, 0x0C, LineCmdRestore,
+      0x03, 0x11, 0x13, LineCmdStart,
+      0x03, 0x11, 0x19, LineCmdDeleteToEnd,
+      0x03, 0x00, 0xEF, LineCmdAccept,
+      0x03, 0x00, 0xEE, LineCmdQuit,
+      0x03, 0x00, 0xED, LineCmdHelp,
+  };
+  // clang-format on
+  EXPECT_TRUE(TableBytesAre(LineKeyTable(), expected));
+}
+
+}  // namespace
+}  // namespace kor::test

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/table_bytes.h"
 #include "tests/support/screen_text.h"
 #include "tests/unit/help/help_viewer_fixture.h"
 #include "ui/screen/window.h"
@@ -258,6 +259,47 @@ TEST_F(HelpViewerTest, UnboundCommandsCloseLikeEsc) {
     Script({'q'});
     EXPECT_TRUE(Show(1)) << int{command};
   }
+}
+
+}  // namespace
+}  // namespace kor::test
+
+namespace kor::test {
+namespace {
+
+// The table the bindings build, byte for byte as it was written by hand before.
+TEST(HelpKeyTableTest, DefaultBindingsGiveTheTableBytes) {
+  HelpViewerInit();
+  // clang-format off
+  const std::vector<std::uint8_t> expected = {
+      0x03, 0x00, 0x48, HelpCmdRefAbove,
+      0x03, 0x00, 0x50, HelpCmdRefBelow,
+      0x03, 0x00, 0x49, HelpCmdPageUp,
+      0x03, 0x00, 0x51, HelpCmdPageDown,
+      0x03, 0x00, 0x4B, HelpCmdRefPrevious,
+      0x03, 0x00, 0x4D, HelpCmdRefNext,
+      0x03, 0x00, 0x68, HelpCmdPreviousTopic,
+      0x03, 0x00, 0x47, HelpCmdFirstPage,
+      0x03, 0x00, 0x4F, HelpCmdLastPage,
+      0x03, 0x00, 0x3B, HelpCmdIndex,
+      0x02, 0x05, HelpCmdRefAbove,
+      0x02, 0x17, HelpCmdRefAbove,
+      0x02, 0x18, HelpCmdRefBelow,
+      0x02, 0x1A, HelpCmdRefBelow,
+      0x02, 0x12, HelpCmdPageUp,
+      0x02, 0x03, HelpCmdPageDown,
+      0x02, 0x13, HelpCmdRefPrevious,
+      0x02, 0x04, HelpCmdRefNext,
+      0x02, 0x1B, HelpCmdClose,
+      0x02, 0x0D, HelpCmdFollow,
+      0x03, 0x11, 0x12, HelpCmdFirstPage,
+      0x03, 0x11, 0x03, HelpCmdLastPage,
+      0x03, 0x00, 0xEF, HelpCmdMouse,
+      0x03, 0x00, 0xEE, HelpCmdClose,
+      0x03, 0x00, 0xED, HelpCmdIndex,
+  };
+  // clang-format on
+  EXPECT_TRUE(TableBytesAre(HelpKeyTable(), expected));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/table_bytes.h"
 #include "tests/support/screen_text.h"
 #include "tests/unit/help/pick_fixture.h"
 #include "ui/screen/key_table.h"
@@ -520,6 +521,47 @@ TEST_F(PickListTest, ColumnsShorterThanTheWindowUseOnlyTheirRows) {
   // The rows of the matrix, and the frame rows of the two corners.
   EXPECT_EQ(ChangedRows(before, Snapshot()),
             (std::vector<int>{kTop - 1, kTop, kTop + 1, kTop + 2, kTop + 3, kTop + 6}));
+}
+
+}  // namespace
+}  // namespace kor::test
+
+namespace kor::test {
+namespace {
+
+// The table the bindings build, byte for byte as it was written by hand before.
+TEST(PickKeyTableTest, DefaultBindingsGiveTheTableBytes) {
+  PickInit();
+  // clang-format off
+  const std::vector<std::uint8_t> expected = {
+      0x03, 0x00, 0x48, PickCmdUp,
+      0x03, 0x00, 0x50, PickCmdDown,
+      0x03, 0x00, 0x49, PickCmdPageUp,
+      0x03, 0x00, 0x51, PickCmdPageDown,
+      0x03, 0x00, 0x4B, PickCmdLeft,
+      0x03, 0x00, 0x4D, PickCmdRight,
+      0x03, 0x00, 0x3B, PickCmdHelp,
+      0x03, 0x00, 0x47, PickCmdFirst,
+      0x03, 0x00, 0x4F, PickCmdLast,
+      0x02, 0x05, PickCmdUp,
+      0x02, 0x17, PickCmdUp,
+      0x02, 0x18, PickCmdDown,
+      0x02, 0x1A, PickCmdDown,
+      0x02, 0x12, PickCmdPageUp,
+      0x02, 0x03, PickCmdPageDown,
+      0x02, 0x13, PickCmdLeft,
+      0x02, 0x04, PickCmdRight,
+      0x02, 0x1B, PickCmdCancel,
+      0x02, 0x0D, PickCmdChoose,
+      0x03, 0x11, 0x12, PickCmdFirst,
+      0x03, 0x11, 0x03, PickCmdLast,
+      0x03, 0x00, 0xEF, PickCmdClick,
+      0x03, 0x00, 0xEE, PickCmdCancel,
+      0x03, 0x00, 0xED, PickCmdHelp,
+      0x00,
+  };
+  // clang-format on
+  EXPECT_TRUE(TableBytesAre(PickKeyTable(), expected));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/table_bytes.h"
 #include "tests/support/screen_text.h"
 #include "tests/unit/menu/menu_fixture.h"
 #include "ui/menu/menu.h"
@@ -677,3 +678,34 @@ TEST_F(MenuChooseTest, ARunOutOfMemoryInsideTheLoopEndsItAtTheNextTurn) {
 
 }  // namespace
 }  // namespace kor
+
+namespace kor::test {
+namespace {
+
+// The table the bindings build, byte for byte as it was written by hand before.
+TEST(MenuKeyTableTest, DefaultBindingsGiveTheTableBytes) {
+  MenuInit();
+  // clang-format off
+  const std::vector<std::uint8_t> expected = {
+      0x03, 0x00, 0x48, MenuCmdUp,
+      0x03, 0x00, 0x50, MenuCmdDown,
+      0x03, 0x00, 0x4B, MenuCmdLeft,
+      0x03, 0x00, 0x4D, MenuCmdRight,
+      0x02, 0x1B, MenuCmdEscape,
+      0x03, 0x00, 0xEE, MenuCmdEscape,
+      0x02, 0x0D, MenuCmdSelect,
+      0x03, 0x00, 0x3B, MenuCmdHelp,
+      0x03, 0x00, 0xED, MenuCmdHelp,
+      0x03, 0x00, 0x47, MenuCmdHome,
+      0x03, 0x00, 0x4F, MenuCmdEnd,
+      0x03, 0x00, 0xEF, MenuCmdClick,
+      0x03, 0x00, 0x10, MenuCmdQuit,
+      0x03, 0x00, 0x2D, MenuCmdQuit,
+      0x03, 0x00, 0x1F, MenuCmdShell,
+  };
+  // clang-format on
+  EXPECT_TRUE(TableBytesAre(MenuKeyTable(), expected));
+}
+
+}  // namespace
+}  // namespace kor::test
