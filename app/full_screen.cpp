@@ -24,7 +24,6 @@ struct FullScreenModule {
   std::unique_ptr<FramedWindow> backgroundWindow;
   std::unique_ptr<FramedWindow> nodeWindow;
   std::unique_ptr<FramedWindow> saverWindow;
-  std::uint16_t nodeNumber = 0;
   std::uint8_t menuSelectChar = 0;
 } state;
 

@@ -142,7 +142,6 @@ struct EntryScreen {
   bool framed = false;
   FrameChars frameChars{};
   Attr frameColour = 0;
-  std::uint8_t sliderRow = 0;
   std::uint16_t firstRow = 0, lastRow = 0;
   std::uint8_t virtualState = 0;  // kEntryVirtualUnknown, 0 fits its area, 1 drawn off screen
   ScreenPage virtualScreen;

@@ -51,7 +51,6 @@ struct MenuEntry {
   std::unique_ptr<MenuEntry> next;
   MenuEntry* prev = nullptr;
   std::unique_ptr<MenuPanel> child;  // the pull-down this entry opens
-  bool ownsText = false;             // the menu copies every text it is given, so always set
   bool selectable = false;           // MenuAddEntry makes every entry selectable
 };
 

@@ -179,7 +179,6 @@ void MenuAddEntry(std::string_view label, std::uint8_t displayPos, std::uint8_t 
   entry->displayPos = displayPos;
   entry->hotPos = hotPos;
   entry->key = key;
-  entry->ownsText = true;
   entry->selectable = true;
   LinkEntry(*panel, std::move(entry));
   GrowPanel(*panel);

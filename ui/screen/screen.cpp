@@ -128,10 +128,6 @@ void ScreenInit(ScreenBackend* backend) {
   if (backend) state.display = backend->Display();
 }
 
-ScreenBackend* ScreenGetBackend() {
-  return state.backend;
-}
-
 void ScreenLendTerminal(const std::function<void()>& fn) {
   ScreenFlush();
   if (state.backend) state.backend->LendToChild();
@@ -234,9 +230,6 @@ void CursorRestore(const CursorState& saved) {
 
 void ScreenSetDisplay(DisplayKind kind) {
   state.display = kind;
-}
-DisplayKind ScreenDisplay() {
-  return state.display;
 }
 Attr MapAttr(Attr attr) {
   return MapAttrFor(state.display, attr);

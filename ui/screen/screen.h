@@ -45,7 +45,6 @@ class ScreenBackend;
 
 // Resets the whole module; the backend presents the screen and delivers keys.
 void ScreenInit(ScreenBackend* backend);
-ScreenBackend* ScreenGetBackend();
 
 // The full-screen phase: the terminal shows the cells between these two calls; outside it,
 // console output goes to the console. False when the terminal cannot be taken.
@@ -82,7 +81,6 @@ void CursorRestore(const CursorState& state);
 
 // --- Colour mapping of attributes for the display in use.
 void ScreenSetDisplay(DisplayKind kind);
-DisplayKind ScreenDisplay();
 Attr MapAttrFor(DisplayKind kind, Attr attr);
 Attr MapAttr(Attr attr);
 

@@ -67,7 +67,6 @@ TEST_F(MenuBuildTest, EntriesAreListedInTheOrderOfAddingWithTheirOwnCopies) {
   for (const MenuEntry* entry = mail.first.get(); entry; entry = entry->next.get()) {
     EXPECT_EQ(entry->prev, previous);
     EXPECT_TRUE(entry->selectable);
-    EXPECT_TRUE(entry->ownsText);
     EXPECT_EQ(entry->child, nullptr);
     previous = entry;
   }
