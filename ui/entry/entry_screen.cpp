@@ -4,17 +4,16 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
-#include <new>
 #include <string>
 #include <utility>
 
+#include "sys/allocation.h"
 #include "ui/entry/entry_edit.h"
 #include "ui/entry/picture.h"
 
 namespace kor {
 namespace {
 
-constexpr int kUnlimited = -1;
 constexpr std::uint16_t kMaxPosition = 255;
 // Counted strings hold 255 characters; a picture keeps one fewer.
 constexpr std::size_t kMaxPictureLength = 254;
@@ -31,16 +30,10 @@ void LeaveAndExit() {
 struct EntryModule {
   EntryDefaultSettings defaults;
   EntryStopFn fatalStop = LeaveAndExit;
-  int allocationsLeft = kUnlimited;
+  AllocationBudget allocations;
 };
 
 EntryModule state;
-
-bool TakeAllocation() {
-  if (state.allocationsLeft == 0) return false;
-  if (state.allocationsLeft > 0) --state.allocationsLeft;
-  return true;
-}
 
 void FatalError(EntryScreen& screen, std::uint8_t code, std::string_view message) {
   if (screen.errorHook && !message.empty()) {
@@ -84,8 +77,8 @@ void CopyDefaults(EntryField& field) {
 // The new record, owned by the screen but not yet in its list; null when memory ran out.
 EntryField* StoreField(EntryScreen& screen, const FieldRequest& request, std::size_t length,
                        std::uint8_t width, const FieldKind& kind) {
-  if (!TakeAllocation()) return nullptr;
-  try {
+  if (!state.allocations.Take()) return nullptr;
+  const bool stored = TryAllocate([&] {
     auto field = std::make_unique<EntryField>();
     field->picture = request.picture.empty() ? std::string(length, 'X')
                                              : std::string(request.picture.substr(0, length));
@@ -99,10 +92,8 @@ EntryField* StoreField(EntryScreen& screen, const FieldRequest& request, std::si
     field->help = request.help;
     kind(*field);
     screen.fieldStore.push_back(std::move(field));
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-  return screen.fieldStore.back().get();
+  });
+  return stored ? screen.fieldStore.back().get() : nullptr;
 }
 
 void Append(EntryScreen& screen, EntryField& field) {
@@ -165,7 +156,7 @@ EntryStopFn& EntryFatalStop() {
   return state.fatalStop;
 }
 void EntryLimitAllocations(int count) {
-  state.allocationsLeft = count;
+  state.allocations.Limit(count);
 }
 
 void EntryBeep() {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
-#include <new>
 
+#include "sys/allocation.h"
 #include "sys/dos_error.h"
 
 namespace kor {
@@ -50,12 +50,7 @@ bool ReadExactly(const HelpFile& file, std::uint64_t offset, std::span<std::uint
 
 template <typename T>
 bool Allocate(std::vector<T>& block, std::size_t size) {
-  try {
-    block.assign(size, T{});
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  return TryAllocate([&] { block.assign(size, T{}); });
 }
 
 bool ReadBlock(const HelpFile& file, std::uint64_t offset, std::size_t size,

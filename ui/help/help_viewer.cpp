@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "sys/allocation.h"
 #include "sys/file_system.h"
 #include "ui/help/help_viewer_internal.h"
 
@@ -52,17 +52,6 @@ struct HelpModule {
 };
 
 HelpModule state;
-
-// False when memory runs out.
-template <typename Fn>
-bool Allocate(Fn&& fn) {
-  try {
-    fn();
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
 
 bool HandleValid(const HelpHandle& handle) {
   return handle && handle->file && HelpIdentificationMatches(handle->header);
@@ -265,10 +254,10 @@ int HelpOpen(const std::string& fileName, std::uint8_t leftColumn, std::uint8_t 
   std::string path;
   if (!FindHelpFile(fileName, path)) return kHelpFileNotFound;
   HelpHandle help;
-  if (!Allocate([&] { help = std::make_unique<HelpRecord>(); })) return kHelpOutOfMemory;
+  if (!TryAllocate([&] { help = std::make_unique<HelpRecord>(); })) return kHelpOutOfMemory;
   if (const int result = HelpFileOpen(path, help->file); result != 0) return result;
   if (const int result = HelpReadHeader(*help->file, help->header); result != 0) return result;
-  if (!Allocate([&] { help->text.assign(help->header.textBufferSize, 0); })) {
+  if (!TryAllocate([&] { help->text.assign(help->header.textBufferSize, 0); })) {
     return kHelpOutOfMemory;
   }
   help->indexColumns = IndexColumns(help->header, indexColumns);

@@ -2,10 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <new>
 #include <string>
-#include <type_traits>
 
+#include "sys/allocation.h"
 #include "ui/menu/menu.h"
 
 namespace kor {
@@ -23,15 +22,7 @@ void MenuNotifyEntry(const MenuEntry* entry);  // the entry-changed slot, skippe
 template <typename Allocate>
 bool MenuAllocate(Allocate allocate) {
   if (!MenuTakeAllocation()) return false;
-  try {
-    if constexpr (std::is_void_v<std::invoke_result_t<Allocate>>) {
-      allocate();
-      return true;
-    } else {
-      if (allocate()) return true;
-    }
-  } catch (const std::bad_alloc&) {
-  }
+  if (TryAllocate(allocate)) return true;
   MenuSetError();
   return false;
 }

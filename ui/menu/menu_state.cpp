@@ -1,6 +1,7 @@
 #include <array>
 #include <cstdint>
 
+#include "sys/allocation.h"
 #include "ui/menu/menu.h"
 #include "ui/menu/menu_internal.h"
 
@@ -27,11 +28,9 @@ constexpr KeyBinding kDefaultBindings[] = {
 static_assert(KeyTableLength(kDefaultBindings) <= kMenuKeyTableSize);
 constexpr auto kDefaultKeyTable = MakeKeyTable<kMenuKeyTableSize>(kDefaultBindings);
 
-constexpr int kUnlimited = -1;
-
 struct MenuModule {
   bool error = false;
-  int allocationsLeft = kUnlimited;
+  AllocationBudget allocations;
   MenuTree* building = nullptr;
   std::array<std::uint8_t, kMenuKeyTableSize> keyTable = kDefaultKeyTable;
   KeyReader keyReader = ReadKey;
@@ -55,7 +54,7 @@ bool MenuError() {
   return state.error;
 }
 void MenuLimitAllocations(int count) {
-  state.allocationsLeft = count;
+  state.allocations.Limit(count);
 }
 
 std::array<std::uint8_t, kMenuKeyTableSize>& MenuKeyTable() {
@@ -91,12 +90,9 @@ void MenuSetError() {
 }
 
 bool MenuTakeAllocation() {
-  if (state.allocationsLeft == 0) {
-    state.error = true;
-    return false;
-  }
-  if (state.allocationsLeft > 0) --state.allocationsLeft;
-  return true;
+  if (state.allocations.Take()) return true;
+  state.error = true;
+  return false;
 }
 
 MenuTree*& MenuBuilding() {

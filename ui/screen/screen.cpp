@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <new>
 #include <utility>
 
+#include "sys/allocation.h"
 #include "sys/clock.h"
 #include "ui/screen/backend.h"
 
@@ -165,9 +165,7 @@ std::optional<std::vector<std::uint8_t>> ScreenSaveRect(const Rect& rect) {
   const int width = std::max(rect.x2 - rect.x1 + 1, 0);
   const int height = std::max(rect.y2 - rect.y1 + 1, 0);
   std::vector<std::uint8_t> saved;
-  try {
-    saved.reserve(static_cast<std::size_t>(2 * width * height));
-  } catch (const std::bad_alloc&) {
+  if (!TryAllocate([&] { saved.reserve(static_cast<std::size_t>(2 * width * height)); })) {
     return std::nullopt;
   }
   for (int row = rect.y1; row <= rect.y2; ++row) {

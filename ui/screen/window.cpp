@@ -1,15 +1,14 @@
 #include "ui/screen/window.h"
 
 #include <algorithm>
-#include <new>
 #include <utility>
 
+#include "sys/allocation.h"
 #include "ui/screen/window_internal.h"
 
 namespace kor {
 namespace {
 
-constexpr int kUnlimited = -1;
 constexpr int kMaxCoordinate = 255;  // the record keeps coordinates in bytes
 
 struct WindowModule {
@@ -17,16 +16,10 @@ struct WindowModule {
   WindowDefaultSettings defaults;
   FrameChars frameChars = kDefaultFrameChars;
   ScreenPage* selectedPage = nullptr;
-  int allocationsLeft = kUnlimited;
+  AllocationBudget allocations;
 };
 
 WindowModule state;
-
-bool TakeAllocation() {
-  if (state.allocationsLeft == 0) return false;
-  if (state.allocationsLeft > 0) --state.allocationsLeft;
-  return true;
-}
 
 bool ValidSpan(int first, int last) {
   return first >= 1 && first <= last && last <= kMaxCoordinate;
@@ -84,7 +77,7 @@ void SetCurrentFrameChars(const FrameChars& chars) {
   state.frameChars = chars;
 }
 void WindowLimitAllocations(int count) {
-  state.allocationsLeft = count;
+  state.allocations.Limit(count);
 }
 
 std::vector<FramedWindow*>& WindowStack() {
@@ -95,13 +88,7 @@ ScreenPage*& SelectedPage() {
 }
 
 bool WindowAllocate(const std::function<void()>& allocate) {
-  if (!TakeAllocation()) return false;
-  try {
-    allocate();
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  return state.allocations.Take() && TryAllocate(allocate);
 }
 
 ScreenState SaveScreenState() {
