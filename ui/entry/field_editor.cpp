@@ -268,8 +268,7 @@ std::uint8_t EntryEditField(std::uint8_t mode, EntryScreen& screen, EntryField& 
   FieldEdit edit;
   FieldEditStart(edit, screen, field);
   const std::string original = field.text;
-  const bool breakCheck = BreakCheck();
-  BreakCheckSet(false);
+  const BreakCheckOff breakCheckOff;
   const CursorShape shape = CursorGetShape();
   PlaceByMode(edit, mode);
   const bool insertMode = EntryInsertMode();
@@ -289,7 +288,6 @@ std::uint8_t EntryEditField(std::uint8_t mode, EntryScreen& screen, EntryField& 
     field.options2 |= Fo2Modified;
   }
   if (Has(field, FoFixedInsert)) EntryInsertMode() = insertMode;
-  BreakCheckSet(breakCheck);
   CursorSetShape(shape);
   EntryLastCommand() = edit.command;
   return edit.command;

@@ -262,9 +262,8 @@ void TrimBlanks(std::string& text) {
 
 void EditLine(std::string_view prompt, int row, int col, std::uint8_t maxLen, Attr promptAttr,
               Attr textAttr, Attr ctrlAttr, bool& escaped, std::string& text) {
-  const CursorState savedCursor = CursorSave();
-  const bool savedBreakCheck = BreakCheck();
-  BreakCheckSet(false);
+  const CursorKeeper cursor;
+  const BreakCheckOff breakCheckOff;
 
   LineScreenPos(col, row);
   ScreenWrite(col, row, prompt, promptAttr);
@@ -288,8 +287,6 @@ void EditLine(std::string_view prompt, int row, int col, std::uint8_t maxLen, At
   if (e.options.trimBlanks) TrimBlanks(e.work);
   text = std::move(e.work);
   escaped = e.escaped;
-  BreakCheckSet(savedBreakCheck);
-  CursorRestore(savedCursor);
 }
 
 }  // namespace kor

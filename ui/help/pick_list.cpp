@@ -281,17 +281,14 @@ void RunPickList(FramedWindow* window, const PickItemText& itemText, std::uint16
   const SettingsKeeper keeper;
   std::optional<PickList> list = Setup(window, itemText, itemCount, colours);
   if (!list) return;
-  const CursorState cursor = CursorSave();
+  const CursorKeeper cursor;
   CursorSetShape(CursorShape::Hidden);
-  const bool breakCheck = BreakCheck();
-  BreakCheckSet(false);
+  const BreakCheckOff breakCheckOff;
   StartAt(*list, choice, firstRow);
   ChoiceLoop(*list);
   choice = static_cast<std::uint16_t>(list->Current());
   firstRow = static_cast<std::uint16_t>(list->top);
   if (eraseOnExit) Erase(*list);
-  BreakCheckSet(breakCheck);
-  CursorRestore(cursor);
 }
 
 }  // namespace kor

@@ -282,7 +282,7 @@ void Start(MenuTree& menu) {
 
 std::uint32_t MenuChoose(MenuTree* menu, std::uint8_t& lastChar) {
   if (MenuError() || !menu || !menu->root) return Unusable(lastChar);
-  const CursorState cursor = CursorSave();
+  const CursorKeeper cursor;
   if (MenuHideCursor()) CursorSetShape(CursorShape::Hidden);
   MouseState& mouse = Mouse();
   const bool mouseEnabled = MenuMouseEnabled();
@@ -299,7 +299,6 @@ std::uint32_t MenuChoose(MenuTree* menu, std::uint8_t& lastChar) {
     if (!pointerWasVisible) MouseHide();
     mouse.chord = chord;
   }
-  CursorRestore(cursor);
   return choice.key;
 }
 

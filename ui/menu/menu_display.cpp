@@ -147,14 +147,13 @@ void MenuShow(MenuTree* menu) {
     menu->shown = false;
     return;
   }
-  const CursorState cursor = CursorSave();
+  const CursorKeeper cursor;
   const std::vector<MenuPanel*> open(menu->levels.begin(), menu->levels.end());  // top first
   for (MenuPanel* panel : open) MenuClosePanel(*panel);
   for (auto panel = open.rbegin(); panel != open.rend(); ++panel) MenuOpenPanel(*menu, **panel);
   menu->active = open.front();
   MenuNotifyEntry(menu->active->current);
   menu->shown = true;
-  CursorRestore(cursor);
 }
 
 void MenuErase(MenuTree* menu, bool reset) {

@@ -78,6 +78,17 @@ CursorShape CursorGetShape();
 void CursorSetShape(CursorShape shape);
 CursorState CursorSave();
 void CursorRestore(const CursorState& state);
+// The cursor's place and shape at the start of the scope, put back at its end.
+class CursorKeeper {
+ public:
+  CursorKeeper() : saved_(CursorSave()) {}
+  CursorKeeper(const CursorKeeper&) = delete;
+  CursorKeeper& operator=(const CursorKeeper&) = delete;
+  ~CursorKeeper() { CursorRestore(saved_); }
+
+ private:
+  CursorState saved_;
+};
 
 // --- Colour mapping of attributes for the display in use.
 void ScreenSetDisplay(DisplayKind kind);
@@ -104,6 +115,18 @@ void BreakCheckSet(bool on);
 bool BreakCheck();
 using BreakHandler = std::function<void()>;
 void ScreenSetBreakHandler(BreakHandler handler);  // empty restores the default handler
+
+// The editors take Ctrl-Break as a key: the break check is off for the scope and then as before.
+class BreakCheckOff {
+ public:
+  BreakCheckOff() : was_(BreakCheck()) { BreakCheckSet(false); }
+  BreakCheckOff(const BreakCheckOff&) = delete;
+  BreakCheckOff& operator=(const BreakCheckOff&) = delete;
+  ~BreakCheckOff() { BreakCheckSet(was_); }
+
+ private:
+  bool was_;
+};
 
 // --- Keys, delay and tone. Each presents the screen before it waits.
 void ScreenFlush();
