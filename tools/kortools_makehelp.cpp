@@ -1,6 +1,6 @@
 // Compiles a help source text into the help file the program reads (toolshlp.hlp).
 //
-//   help_compiler SOURCE OUTPUT
+//   kortools-makehelp SOURCE OUTPUT
 //
 // The source is UTF-8 text; characters are stored as code page 437.
 //   @width N          the help window's width, frame included (default 60)
@@ -144,7 +144,7 @@ bool Compile(Compiler& c, std::istream& in) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::cerr << "usage: help_compiler SOURCE OUTPUT\n";
+    std::cerr << "usage: kortools-makehelp SOURCE OUTPUT\n";
     return 2;
   }
   std::ifstream in(argv[1]);
