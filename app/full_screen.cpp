@@ -18,6 +18,8 @@
 namespace kor {
 namespace {
 
+using enum Colour;
+
 // The program-wide state of the full-screen phase.
 struct FullScreenModule {
   std::unique_ptr<MenuTree> mainMenu;
@@ -29,21 +31,29 @@ struct FullScreenModule {
 
 void PaintBackground() {
   WindowDefaults().shadow = false;
-  WindowMake(state.backgroundWindow, 1, 1, kScreenCols, kScreenRows, false, true, false, 0x10, 0x10,
-             0x10, "");
+  constexpr Attr kBackground = MakeAttr(Black, Blue);
+  WindowMake(state.backgroundWindow, 1, 1, kScreenCols, kScreenRows, /*framed=*/false,
+             /*clearOnShow=*/true, /*keepContents=*/false, /*windowAttr=*/kBackground,
+             /*frameAttr=*/kBackground, /*headerAttr=*/kBackground, /*header=*/"");
   WindowShow(state.backgroundWindow.get());
-  for (int row : {1, 3, 24}) ScreenWriteRepeat(1, row, 0xCD, kScreenCols, MapAttr(0x0F));
-  WriteCentred(11, kProductTitle, MapAttr(0x17));
-  WriteCentred(12, kProductSubtitle, MapAttr(0x17));
-  WriteCentred(13, kMakerCredit1, MapAttr(0x17));
-  WriteCentred(14, kMakerCredit2, MapAttr(0x17));
+  for (int row : {1, 3, 24})
+    ScreenWriteRepeat(1, row, 0xCD, kScreenCols, MapAttr(MakeAttr(White, Black)));
+  WriteCentred(11, kProductTitle, MapAttr(MakeAttr(LightGray, Blue)));
+  WriteCentred(12, kProductSubtitle, MapAttr(MakeAttr(LightGray, Blue)));
+  WriteCentred(13, kMakerCredit1, MapAttr(MakeAttr(LightGray, Blue)));
+  WriteCentred(14, kMakerCredit2, MapAttr(MakeAttr(LightGray, Blue)));
 }
 
 void MakeDialogWindows() {
   WindowDefaults().shadow = true;
-  WindowMake(state.nodeWindow, 20, 3, 53, 5, true, true, false, 0x0B, 0x0F, 0x0F, "");
-  WindowMake(state.saverWindow, 1, 1, kScreenCols, kScreenRows, false, true, false, 0x00, 0x00,
-             0x00, "");
+  WindowMake(state.nodeWindow, 20, 3, 53, 5, /*framed=*/true, /*clearOnShow=*/true,
+             /*keepContents=*/false, /*windowAttr=*/MakeAttr(LightCyan, Black),
+             /*frameAttr=*/MakeAttr(White, Black), /*headerAttr=*/MakeAttr(White, Black),
+             /*header=*/"");
+  constexpr Attr kBlank = MakeAttr(Black, Black);
+  WindowMake(state.saverWindow, 1, 1, kScreenCols, kScreenRows, /*framed=*/false,
+             /*clearOnShow=*/true, /*keepContents=*/false, /*windowAttr=*/kBlank,
+             /*frameAttr=*/kBlank, /*headerAttr=*/kBlank, /*header=*/"");
 }
 
 // Every component waits for its keys in the screen saver's reader; only the entry screens get

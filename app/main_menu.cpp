@@ -12,6 +12,8 @@
 namespace kor {
 namespace {
 
+using enum Colour;
+
 struct ItemRow {
   const char* label;
   std::uint8_t displayPos;
@@ -60,9 +62,18 @@ const BarRow kBar[] = {
     {{" Mail ", 20, 2, 52, "Pack, Unpack"}, kMailItems},
 };
 
-// Frame white on black; header and body light cyan on black; highlight black on light grey;
-// hot letter yellow on black; help line white on black; unselectable cyan; shadow.
-constexpr MenuColours kColours = {0x0F, 0x0B, 0x0B, 0x70, 0x0E, 0x0F, 0x03, 0x79};
+constexpr MenuColours kColours = [] {
+  MenuColours colours{};
+  colours[kMenuFrameColour] = MakeAttr(White, Black);
+  colours[kMenuHeaderColour] = MakeAttr(LightCyan, Black);
+  colours[kMenuBodyColour] = MakeAttr(LightCyan, Black);
+  colours[kMenuHighlightColour] = MakeAttr(Black, LightGray);
+  colours[kMenuHotColour] = MakeAttr(Yellow, Black);
+  colours[kMenuHelpColour] = MakeAttr(White, Black);
+  colours[kMenuUnselectableColour] = MakeAttr(Cyan, Black);
+  colours[kMenuShadowColour] = MakeAttr(LightBlue, LightGray);
+  return colours;
+}();
 // The top corners join the double line drawn across row 3 under the bar.
 constexpr FrameChars kPullDownFrame = {0xD1, 0xD4, 0xD1, 0xBE, 0xCD, 0xB3};
 constexpr std::uint8_t kHelpRow = 25;

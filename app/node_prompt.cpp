@@ -11,6 +11,8 @@
 namespace kor {
 namespace {
 
+using enum Colour;
+
 struct NodePromptModule {
   std::uint16_t nodeNumber = 0;
   FramedWindow* nodeWindow = nullptr;
@@ -42,8 +44,9 @@ bool AskNodeNumber() {
   state.nodeNumber = NodeFromTask(task ? task : "");
   if (!WindowShow(state.nodeWindow)) return false;
   bool escaped = false;
-  EditWordNumber("Enter node to configure : ", 4, 22, 3, MapAttr(0x0B), MapAttr(0x1A), 1, 256,
-                 escaped, state.nodeNumber);
+  EditWordNumber("Enter node to configure : ", /*row=*/4, /*col=*/22, /*fieldLen=*/3,
+                 MapAttr(MakeAttr(LightCyan, Black)), MapAttr(MakeAttr(LightGreen, Blue)),
+                 /*low=*/1, /*high=*/256, escaped, state.nodeNumber);
   WindowHideTop();
   return !escaped;
 }

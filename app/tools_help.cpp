@@ -5,9 +5,20 @@
 namespace kor {
 namespace {
 
-// Frame, text and title white or black on cyan; the current cross-reference yellow on blue,
-// the others yellow on cyan; the emphases yellow, white and light blue on cyan.
-constexpr HelpColours kToolsHelpColours = {0x3F, 0x30, 0x3F, 0x1E, 0x3E, 0x3E, 0x3F, 0x39};
+using enum Colour;
+
+constexpr HelpColours kToolsHelpColours = [] {
+  HelpColours colours{};
+  colours[kHelpFrameColour] = MakeAttr(White, Cyan);
+  colours[kHelpTextColour] = MakeAttr(Black, Cyan);
+  colours[kHelpTitleColour] = MakeAttr(White, Cyan);
+  colours[kHelpCurrentRefColour] = MakeAttr(Yellow, Blue);
+  colours[kHelpRefColour] = MakeAttr(Yellow, Cyan);
+  colours[kHelpEmphasisColour] = MakeAttr(Yellow, Cyan);
+  colours[kHelpEmphasisColour + 1] = MakeAttr(White, Cyan);
+  colours[kHelpEmphasisColour + 2] = MakeAttr(LightBlue, Cyan);
+  return colours;
+}();
 
 struct ToolsHelpModule {
   HelpHandle helpHandle;

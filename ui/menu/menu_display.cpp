@@ -26,7 +26,7 @@ class PointerHidden {
   bool wasVisible_;
 };
 
-Attr Colour(const MenuPanel& panel, std::size_t role) {
+Attr RoleAttr(const MenuPanel& panel, std::size_t role) {
   return MapAttr(panel.colours[role]);
 }
 
@@ -64,15 +64,15 @@ void RestoreFrom(std::vector<std::uint8_t>& buffer, const Rect& rect) {
 void DrawPanelFrame(const MenuPanel& panel) {
   const FrameChars before = CurrentFrameChars();
   SetCurrentFrameChars(panel.frameChars);
-  DrawFrame(panel.x1, panel.y1, panel.x2, panel.y2, Colour(panel, kMenuFrameColour),
-            Colour(panel, kMenuHeaderColour), "");
+  DrawFrame(panel.x1, panel.y1, panel.x2, panel.y2, RoleAttr(panel, kMenuFrameColour),
+            RoleAttr(panel, kMenuHeaderColour), "");
   SetCurrentFrameChars(before);
   if (panel.header.empty()) return;
   const int width = panel.x2 - panel.x1 + 1;
   const std::string_view header =
       std::string_view(panel.header).substr(0, static_cast<std::size_t>(std::max(width, 0)));
   ScreenWrite(panel.x1 + (width - static_cast<int>(header.size())) / 2, panel.y1, header,
-              Colour(panel, kMenuHeaderColour));
+              RoleAttr(panel, kMenuHeaderColour));
 }
 
 }  // namespace
@@ -99,18 +99,18 @@ void MenuDrawEntry(const MenuTree& menu, const MenuPanel& panel, const MenuEntry
       std::min(place.text.size(), static_cast<std::size_t>(kScreenCols - place.col + 1)));
   PointerHidden pointer;
   if (!entry.selectable) {
-    ScreenWrite(place.col, place.row, place.text, Colour(panel, kMenuUnselectableColour));
+    ScreenWrite(place.col, place.row, place.text, RoleAttr(panel, kMenuUnselectableColour));
   } else if (&entry == panel.current) {
-    ScreenWrite(place.col, place.row, place.text, Colour(panel, kMenuHighlightColour));
+    ScreenWrite(place.col, place.row, place.text, RoleAttr(panel, kMenuHighlightColour));
     CursorMove(place.col, place.row);
     if (panel.helpRow != 0) {
       ScreenWrite(1, panel.helpRow, Padded(entry.help, kScreenCols),
-                  Colour(panel, kMenuHelpColour));
+                  RoleAttr(panel, kMenuHelpColour));
     }
   } else {
-    ScreenWrite(place.col, place.row, place.text, Colour(panel, kMenuBodyColour));
+    ScreenWrite(place.col, place.row, place.text, RoleAttr(panel, kMenuBodyColour));
     if (place.hot > 0 && place.hot <= static_cast<int>(place.text.size())) {
-      ScreenChangeAttr(place.col + place.hot - 1, place.row, 1, Colour(panel, kMenuHotColour));
+      ScreenChangeAttr(place.col + place.hot - 1, place.row, 1, RoleAttr(panel, kMenuHotColour));
     }
   }
 }
@@ -120,11 +120,12 @@ void MenuOpenPanel(const MenuTree& menu, MenuPanel& panel) {
   PointerHidden pointer;
   if (panel.helpRow != 0) {
     if (!SaveInto(panel.helpSave, RowRect(panel.helpRow))) return;
-    ScreenWriteRepeat(1, panel.helpRow, ' ', kScreenCols, Colour(panel, kMenuHelpColour));
+    ScreenWriteRepeat(1, panel.helpRow, ' ', kScreenCols, RoleAttr(panel, kMenuHelpColour));
   }
   if (!SaveInto(panel.window.saved, PanelRect(panel))) return;
   for (int row = panel.y1; row <= panel.y2; ++row) {
-    ScreenWriteRepeat(panel.x1, row, ' ', panel.x2 - panel.x1 + 1, Colour(panel, kMenuBodyColour));
+    ScreenWriteRepeat(panel.x1, row, ' ', panel.x2 - panel.x1 + 1,
+                      RoleAttr(panel, kMenuBodyColour));
   }
   if (!panel.frameless) DrawPanelFrame(panel);
   if (panel.current && !panel.current->selectable) {

@@ -21,6 +21,31 @@ constexpr int kScreenRows = 25;
 // Foreground in the low four bits, background in the next three, blink in the top bit.
 using Attr = std::uint8_t;
 
+// The 16 colours of the PC text screen; a background is one of the first eight.
+enum class Colour : std::uint8_t {
+  Black,
+  Blue,
+  Green,
+  Cyan,
+  Red,
+  Magenta,
+  Brown,
+  LightGray,
+  DarkGray,
+  LightBlue,
+  LightGreen,
+  LightCyan,
+  LightRed,
+  LightMagenta,
+  Yellow,
+  White,
+};
+
+constexpr Attr MakeAttr(Colour foreground, Colour background, bool blink = false) {
+  return static_cast<Attr>(static_cast<int>(foreground) | (static_cast<int>(background) & 7) << 4 |
+                           (blink ? 0x80 : 0));
+}
+
 struct Cell {
   std::uint8_t ch = ' ';
   Attr attr = 0x07;
