@@ -7,7 +7,7 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$repo/build"
-packages=(g++ cmake make pkg-config libncurses-dev ncurses-term libgtest-dev libvterm-dev)
+packages=(g++ cmake make pkg-config libncurses-dev ncurses-term libgtest-dev libvterm-dev clang-tidy)
 
 install_missing() {
   local missing=()
