@@ -251,7 +251,7 @@ void DeleteToEnd(FieldEdit& edit) {
 }
 
 void DeleteToStart(FieldEdit& edit) {
-  if (FieldOvertypeOnly(edit)) return;
+  if (FieldOvertypeOnly(edit) || !FieldIsEditable(edit, edit.cursor)) return;
   const int start = SegmentStart(edit, edit.cursor);
   const int end = SegmentEnd(edit, edit.cursor);
   const int removed = edit.cursor - start;

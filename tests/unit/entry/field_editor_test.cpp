@@ -319,5 +319,31 @@ TEST_F(SegmentTest, TypingSkipsTheLiteral) {
   EXPECT_EQ(reads.back().cursor.col, 14);
 }
 
+// A picture of literals only has no position to edit: every deleting command is refused. The
+// picture is longer than a short string's own buffer, so a read before the text is caught.
+class LiteralsOnlyTest : public EntryEditTest, public ::testing::WithParamInterface<Key> {
+ protected:
+  void SetUp() override {
+    EntryEditTest::SetUp();
+    EntryInit(screen);
+    ASSERT_TRUE(EntryAddString(
+        screen, "Code: ", 3, 2, kLiterals, 3, 10, 0, 0, nullptr,
+        {[this] { return value; }, [this](std::string_view v) { value = std::string(v); }}));
+  }
+  static constexpr const char* kLiterals = "(----------:----------)";
+  std::string value = kLiterals;
+};
+
+TEST_P(LiteralsOnlyTest, DeletingChangesNothing) {
+  Script({GetParam(), kKeyEnter});
+  EXPECT_EQ(EditOne(0), EntryCmdEnter);
+  EXPECT_EQ(Field(0).text, kLiterals);
+  EXPECT_EQ(Field(0).options2 & Fo2Modified, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LiteralsOnlyTest,
+                         ::testing::Values(kKeyCtrlHome, kKeyCtrlEnd, kKeyBackspace, kKeyDel,
+                                           Ctrl('T'), Ctrl('Y')));
+
 }  // namespace
 }  // namespace kor::test
