@@ -135,13 +135,25 @@ TEST_F(HarnessTest, TermCanBeChanged) {
   EXPECT_EQ(TrimmedRow(term_.Screen(), 1), "linux");
 }
 
-TEST_F(HarnessTest, RunsAsNobodyWhenAskedUnderRoot) {
-  if (geteuid() != 0) GTEST_SKIP() << "only root can change user";
-  ProgramOptions options = Shell("id -u > user; id -g >> user; id -G >> user");
-  options.asNobody = true;
+// Even under root, a file without write permission stays unwritten and a closed directory
+// unread; the user stays the same.
+TEST_F(HarnessTest, RunsWithoutPermissionOverridesWhenAsked) {
+  ASSERT_TRUE(dir_.WriteFile("locked", "old", std::filesystem::perms(0444)));
+  std::filesystem::create_directory(dir_.Path() / "closed");
+  std::filesystem::permissions(dir_.Path() / "closed", std::filesystem::perms::none);
+  ProgramOptions options = Shell(
+      "(echo new > locked) 2>/dev/null; echo $? > result; "
+      "ls closed >/dev/null 2>&1; echo $? >> result; id -u >> result");
+  options.unprivileged = true;
   ASSERT_TRUE(term_.Start(options));
   EXPECT_EQ(term_.WaitForExit().code, 0);
-  EXPECT_EQ(dir_.ReadFile("user"), "65534\n65534\n65534\n");
+  std::filesystem::permissions(dir_.Path() / "closed", std::filesystem::perms::owner_all);
+  const std::string result = dir_.ReadFile("result");
+  EXPECT_NE(result.rfind("0\n", 0), 0u) << "the write went through: " << result;
+  EXPECT_NE(result.find("\n2\n"), std::string::npos) << "the directory was read: " << result;
+  EXPECT_EQ(result.substr(result.rfind('\n', result.size() - 2) + 1),
+            std::to_string(geteuid()) + "\n");
+  EXPECT_EQ(dir_.ReadFile("locked"), "old");
 }
 
 struct KeyCase {

@@ -1,6 +1,5 @@
 #include "tests/e2e/launch.h"
 
-#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,11 +8,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "tests/support/permission_overrides.h"
+
 namespace kor::e2e {
 namespace {
-
-constexpr gid_t kNobodyGroup = 65534;
-constexpr uid_t kNobodyUser = 65534;
 
 [[noreturn]] void ChildFails(const char* what) {
   const char* reason = std::strerror(errno);
@@ -93,9 +91,7 @@ void PrintTo(const ExitStatus& status, std::ostream* os) {
 }
 
 ExecPlan::ExecPlan(const ProgramOptions& options)
-    : program_(options.program),
-      dir_(options.dir.string()),
-      dropRoot_(options.asNobody && geteuid() == 0) {
+    : program_(options.program), dir_(options.dir.string()), unprivileged_(options.unprivileged) {
   strings_.push_back(options.program);
   strings_.insert(strings_.end(), options.args.begin(), options.args.end());
   const std::size_t argc = strings_.size();
@@ -110,10 +106,7 @@ ExecPlan::ExecPlan(const ProgramOptions& options)
 
 void ExecPlan::Exec() const {
   if (chdir(dir_.c_str()) != 0) ChildFails("chdir");
-  if (dropRoot_ &&
-      (setgroups(0, nullptr) != 0 || setgid(kNobodyGroup) != 0 || setuid(kNobodyUser) != 0)) {
-    ChildFails("becoming nobody");
-  }
+  if (unprivileged_ && !test::DropPermissionOverrides()) ChildFails("dropping privileges");
   RestoreSignals();
   execve(program_.c_str(), argv_.data(), envp_.data());
   ChildFails(program_.c_str());

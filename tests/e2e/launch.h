@@ -22,8 +22,9 @@ struct ProgramOptions {
   std::vector<std::string> args;
   std::map<std::string, std::string> env = DefaultEnvironment();
   std::filesystem::path dir;  // working directory
-  // Run as nobody (uid and gid 65534) when the tests run as root, so file permissions hold.
-  bool asNobody = false;
+  // Without root's power to pass file permission checks, so they hold as for any user. Root
+  // keeps its identity, so this works wherever the build tree and the test directory lie.
+  bool unprivileged = false;
 };
 
 struct ExitStatus {
@@ -43,13 +44,14 @@ class ExecPlan {
   ExecPlan(const ExecPlan&) = delete;
   ExecPlan& operator=(const ExecPlan&) = delete;
 
-  // In the child: enters the working directory, drops root if asked, execs the program.
+  // In the child: enters the working directory, drops the privileges if asked, execs the
+  // program.
   [[noreturn]] void Exec() const;
 
  private:
   std::string program_;
   std::string dir_;
-  bool dropRoot_;
+  bool unprivileged_;
   std::vector<std::string> strings_;
   std::vector<char*> argv_;
   std::vector<char*> envp_;

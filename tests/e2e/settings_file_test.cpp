@@ -40,7 +40,7 @@ struct RejectedFile {
   const char* name;
   std::string bytes;
   std::filesystem::perms perms;
-  bool asNobody;  // root may open a read-only file for writing; nobody may not
+  bool unprivileged;  // root may open a read-only file for writing
   int exitCode;
 };
 
@@ -51,7 +51,7 @@ TEST_P(RejectedSettingsTest, StopsOnTheConsoleWithTheErrorNumber) {
   const RejectedFile& file = GetParam();
   ASSERT_TRUE(dir_.WriteFile(kSettingsFile, file.bytes, file.perms));
   ProgramOptions options = Options();
-  options.asNobody = file.asNobody;
+  options.unprivileged = file.unprivileged;
   ASSERT_TRUE(term_.Start(options));
 
   const ExitStatus status = term_.WaitForExit();

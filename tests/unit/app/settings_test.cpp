@@ -1,6 +1,5 @@
 #include "app/settings.h"
 
-#include <grp.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/memory_backend.h"
+#include "tests/support/permission_overrides.h"
 #include "ui/screen/screen.h"
 
 namespace kor {
@@ -35,14 +35,11 @@ bool RunningAsRoot() {
 }
 
 // Runs body in a child process and gives back what it returned (0 to 255), or -1 when the child
-// did not end normally. asNobody drops root first, so that file permissions hold for it.
-int InChild(bool asNobody, const std::function<int()>& body) {
+// did not end normally. unprivileged drops root's power to pass file permission checks first.
+int InChild(bool unprivileged, const std::function<int()>& body) {
   const pid_t pid = fork();
   if (pid == 0) {
-    if (asNobody && RunningAsRoot() &&
-        (setgroups(0, nullptr) != 0 || setgid(kNobodyGroup) != 0 || setuid(kNobodyUser) != 0)) {
-      _exit(kChildSetupFailed);
-    }
+    if (unprivileged && !test::DropPermissionOverrides()) _exit(kChildSetupFailed);
     _exit(body());
   }
   int status = 0;
@@ -429,11 +426,15 @@ TEST_F(SettingsFileTest, SaveInAReadOnlyDirectoryWritesInPlace) {
   EXPECT_EQ(ModeOf("ro/kortools.cfg"), 0666);
 }
 
-// In a sticky directory nobody may not rename over root's file, but may write into it.
+// In another user's sticky directory no one else may rename over that user's file, but may
+// write into it.
 TEST_F(SettingsFileTest, SaveWritesInPlaceWhereTheFileMayNotBeReplaced) {
   if (!RunningAsRoot()) GTEST_SKIP() << "needs a file of another user";
   MakeDir("sticky", 01777);
   WriteFile("sticky/kortools.cfg", Garbage(400), 0666);
+  for (const char* name : {"sticky", "sticky/kortools.cfg"}) {
+    ASSERT_EQ(chown(At(name).c_str(), kNobodyUser, kNobodyGroup), 0);
+  }
   const int status = InChild(
       true, [&] { return WriteSettingsFile(At("sticky/kortools.cfg"), DefaultSettings()); });
   EXPECT_EQ(status, 0);
