@@ -1,8 +1,10 @@
 // KorTools: the utilities menu of the Korvan bulletin-board system.
 #include <clocale>
 #include <cstdio>
+#include <span>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/full_screen.h"
 #include "app/settings.h"
 #include "app/startup_report.h"
@@ -38,8 +40,11 @@ void InitComponents() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace kor;
+  std::span<const char* const> args;
+  if (argc > 1) args = {argv + 1, static_cast<std::size_t>(argc - 1)};
+  if (const auto answered = AnswerCommandLine(args, stdout, stderr)) return *answered;
   std::setlocale(LC_ALL, "");
   std::string whyNot;
   auto backend = CreateTerminalBackend(whyNot);
