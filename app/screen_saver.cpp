@@ -14,7 +14,6 @@
 namespace kor {
 namespace {
 
-constexpr std::int64_t kMsPerDay = 86'400'000;
 constexpr std::int64_t kMsPerMinute = 60'000;
 constexpr std::int64_t kRedrawMs = 10'000;
 constexpr int kMsPerSecond = 1000;
@@ -33,27 +32,23 @@ struct SaverModule {
   std::mt19937 random;
 } state;
 
-// One wait for a key, begun afresh after a key that only woke the screen.
+// One wait for a key, begun afresh after a key that only woke the screen. Its moments are on
+// the monotonic clock, so that midnight and steps of the wall clock neither blank the screen
+// nor hold it back; the wall clock only gives the times shown.
 struct Wait {
-  std::int32_t start = 0;
-  std::int32_t lastDraw = 0;
+  std::int64_t start = 0;
+  std::int64_t lastDraw = 0;
   bool drawn = false;  // the moving text is on the blank screen
   int col = 1, row = 1;
 };
-
-// A reading below `since` lies in the next day, so waits carry on past midnight.
-bool MoreThanPassed(std::int32_t since, std::int32_t now, std::int64_t ms) {
-  const std::int64_t elapsed = now >= since ? now - since : now + kMsPerDay - since;
-  return elapsed > ms;
-}
 
 // 0 to last, with 0 counting as 1.
 int RandomPlace(int last) {
   return std::max(1, std::uniform_int_distribution<int>(0, last)(state.random));
 }
 
-void DrawMovingText(Wait& wait, std::int32_t now) {
-  if (!wait.drawn || MoreThanPassed(wait.lastDraw, now, kRedrawMs)) {
+void DrawMovingText(Wait& wait, std::int64_t now) {
+  if (!wait.drawn || now - wait.lastDraw > kRedrawMs) {
     WindowToFront(state.window);
     CursorSetShape(CursorShape::Hidden);
     TextWindowClear();
@@ -69,15 +64,14 @@ void DrawMovingText(Wait& wait, std::int32_t now) {
 }
 
 void Pass(Wait& wait, std::int64_t delay) {
-  const std::int32_t now = MillisecondsOfDay();
-  // Black stays black until a key, however long the wait: the day count only reaches one.
+  const std::int64_t now = MonotonicMs();
   if (WindowIsShown(state.window)) {
     DrawMovingText(wait, now);
     return;
   }
   // Showing the window saves the screen and blacks it; the text follows on the next pass.
   // Without a window the clock goes on.
-  if (delay > 0 && MoreThanPassed(wait.start, now, delay) && WindowShow(state.window)) return;
+  if (delay > 0 && now - wait.start > delay && WindowShow(state.window)) return;
   ScreenWrite(kClockCol, kClockRow, CurrentTimeText(CountedText(settings.timePicture)),
               MapAttr(kTimeAttr));
 }
@@ -104,12 +98,11 @@ std::int32_t MillisecondsOfDay() {
 
 Key SaverReadKey() {
   state.random.seed(static_cast<std::uint32_t>(MillisecondsOfDay()));
-  // The minutes come from the file unchecked: in 64 bits no count of them wraps, and a delay of
-  // a day or more is never reached.
+  // The minutes come from the file unchecked: in 64 bits no count of them wraps.
   const std::int64_t delay = settings.saverMinutes * kMsPerMinute;
   for (;;) {
     Wait wait;
-    wait.start = MillisecondsOfDay();
+    wait.start = MonotonicMs();
     while (!KeyPressed()) {
       Pass(wait, delay);
       KeyWait(TimeoutToNextSecond());

@@ -16,9 +16,11 @@ ClockReading SystemWallClock() {
   return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000)};
 }
 
+// Steps of the wall clock (summer time, a corrected date) never reach this one.
 std::int64_t SystemMonotonic() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
 }
 
 void SystemSleep(int milliseconds) {

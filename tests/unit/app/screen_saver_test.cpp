@@ -99,7 +99,8 @@ class SaverTest : public ::testing::Test {
     ScreenInit(&backend);
     WindowsInit();
     SaverInit();
-    ClockSetSources([this] { return Reading(backend.now); }, [this] { return backend.now; },
+    wallShift = 0;
+    ClockSetSources([this] { return Reading(WallNow()); }, [this] { return backend.now; },
                     [this](int ms) { backend.now += ms; });
     test::FillPattern();
     WindowDefaults().shadow = true;
@@ -121,6 +122,8 @@ class SaverTest : public ::testing::Test {
   }
 
   bool Blanked() const { return WindowIsShown(saverWindow.get()); }
+  // The wall clock runs with the monotonic one but may be stepped by a test.
+  std::int64_t WallNow() const { return backend.now + wallShift; }
 
   static bool AllBlack() {
     return std::ranges::all_of(ScreenCells(), [](Cell c) { return c == Cell{' ', 0x00}; });
@@ -154,7 +157,7 @@ class SaverTest : public ::testing::Test {
     EXPECT_LE(at.row, 20);
     EXPECT_EQ(Text(at.col, at.row + 1, 12), "Screen Saver");
     EXPECT_EQ(Text(at.col, at.row + 2, 14),
-              "Time: " + FormatTime("hh:mm:ss", SecondsOfDay(backend.now)));
+              "Time: " + FormatTime("hh:mm:ss", SecondsOfDay(WallNow())));
     EXPECT_TRUE(AttrsAre(at.col, at.row, 14, MapAttr(0x0B)));
     EXPECT_TRUE(AttrsAre(at.col, at.row + 1, 12, MapAttr(0x0B)));
     EXPECT_TRUE(AttrsAre(at.col, at.row + 2, 6, MapAttr(0x0B)));
@@ -164,12 +167,13 @@ class SaverTest : public ::testing::Test {
   }
 
   void ExpectClock(const std::string& picture) const {
-    const std::string shown = FormatTime(picture, SecondsOfDay(backend.now));
+    const std::string shown = FormatTime(picture, SecondsOfDay(WallNow()));
     EXPECT_EQ(Text(70, 2, static_cast<int>(shown.size())), shown) << "at " << backend.now;
     EXPECT_TRUE(AttrsAre(70, 2, static_cast<int>(shown.size()), MapAttr(0x0A)));
   }
 
   ClockedBackend backend;
+  std::int64_t wallShift = 0;
   std::unique_ptr<FramedWindow> saverWindow;
   const ToolsSettings savedSettings = settings;
 };
@@ -222,8 +226,8 @@ struct NeverCase {
 };
 
 TEST_F(SaverTest, NeverBlanksWithoutAUsableDelayOrWindow) {
-  // In 32 bits 71583 minutes would be 12704 ms and 35792 a negative count; a day or more is
-  // never reached.
+  // In 32 bits 71583 minutes would be 12704 ms and 35792 a negative count; a day or more is not
+  // reached in the two hours.
   const NeverCase cases[] = {{0, true},       {-1, true},   {INT_MIN, true}, {71583, true},
                              {INT_MAX, true}, {1440, true}, {35792, true},   {3, false}};
   for (const NeverCase& c : cases) {
@@ -247,7 +251,10 @@ TEST_F(SaverTest, NeverBlanksWithoutAUsableDelayOrWindow) {
 struct BlankCase {
   const char* name;
   std::int64_t start;
+  std::int64_t wallStep = 0;  // the wall clock is stepped by this much during the wait
 };
+
+constexpr std::int64_t kHourMs = 3'600'000;
 
 TEST_F(SaverTest, BlanksOnceMoreThanTheDelayHasPassedAndDrawsOnTheNextPass) {
   const BlankCase cases[] = {
@@ -255,6 +262,11 @@ TEST_F(SaverTest, BlanksOnceMoreThanTheDelayHasPassedAndDrawsOnTheNextPass) {
       {"over midnight", At(23, 59, 0)},
       {"odd hundredths", At(23, 58, 59, 730)},
       {"blank at midnight", At(23, 57, 0)},
+      // The idle time is not the wall clock's: its steps neither blank nor hold back.
+      {"wall clock back an hour", At(10, 0, 0), -kHourMs},
+      {"wall clock back over midnight", At(24, 0, 20), -kHourMs},
+      {"wall clock forward an hour", At(10, 0, 0), kHourMs},
+      {"wall clock forward over midnight", At(23, 30, 0), kHourMs},
   };
   for (const BlankCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,6 +277,8 @@ TEST_F(SaverTest, BlanksOnceMoreThanTheDelayHasPassedAndDrawsOnTheNextPass) {
       if (!Blanked()) {
         ASSERT_FALSE(blankedAt) << "the screen came back without a key";
         EXPECT_LE(backend.now, c.start + kDelay3Ms);
+        ExpectClock("Hh:mm:sste");
+        if (backend.now >= c.start + 60'000 && wallShift == 0) wallShift = c.wallStep;
         return;
       }
       if (!blankedAt) {
@@ -286,6 +300,7 @@ TEST_F(SaverTest, BlanksOnceMoreThanTheDelayHasPassedAndDrawsOnTheNextPass) {
     EXPECT_EQ(*blankedAt, c.start + kDelay3Ms + 10);
     ASSERT_TRUE(drawnAt);
     EXPECT_LE(*drawnAt, *blankedAt + 1010) << "the text comes with the next pass";
+    EXPECT_EQ(wallShift, c.wallStep);
   }
 }
 
@@ -293,6 +308,9 @@ TEST_F(SaverTest, MovingTextIsRedrawnOnlyAfterMoreThanTenSeconds) {
   const BlankCase cases[] = {
       {"morning", At(10, 0, 0)},
       {"over midnight", At(23, 55, 0)},
+      {"wall clock back an hour", At(10, 0, 0), -kHourMs},
+      {"wall clock back over midnight", At(23, 55, 0), -kHourMs},
+      {"wall clock forward an hour", At(10, 0, 0), kHourMs},
   };
   for (const BlankCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -308,6 +326,8 @@ TEST_F(SaverTest, MovingTextIsRedrawnOnlyAfterMoreThanTenSeconds) {
         backend.StopAt(backend.now + 10'010);
       }
       ScreenWrite(80, 25, "X", 0x00);
+      // Halfway through the blank minutes, which for the late start is just past midnight.
+      if (backend.now >= c.start + kDelay3Ms + 150'000) wallShift = c.wallStep;
     };
     const std::int64_t end = c.start + kDelay3Ms + 300'000;
     backend.KeyAt(end, 'a');
