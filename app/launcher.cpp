@@ -128,8 +128,9 @@ void ShowLaunchError(std::int16_t status) {
   CursorSetShape(CursorShape::Hidden);
   WriteCentred(1, "Error encountered during call to external program", MapAttr(0x70));
   const char* label = status < 0 ? "EXECDOS error code is : " : "DOS error code is : ";
-  WriteCentred(2, label + std::to_string(status), MapAttr(0x70));
-  WriteCentred(3, "\"" + std::string(StatusText(status)) + "\"", MapAttr(0x79));
+  // Appended, not "..." + text: GCC 12 at -O3 warns (-Wrestrict) on that prepend.
+  WriteCentred(2, std::string(label).append(std::to_string(status)), MapAttr(0x70));
+  WriteCentred(3, std::string("\"").append(StatusText(status)).append("\""), MapAttr(0x79));
 }
 
 void CloseLaunchError() {

@@ -3,7 +3,10 @@ function(kortools_apply_options target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
     -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wnull-dereference
-    -Wimplicit-fallthrough -Werror)
+    -Wimplicit-fallthrough)
+  if(KORTOOLS_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   if(KORTOOLS_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=all)

@@ -50,8 +50,11 @@ int WriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes)
 // A new file beside target, made as creat would make it; -1 when none can be made.
 int CreateFileBeside(const std::string& target, std::string& name) {
   const std::filesystem::path targetPath(target);
-  const std::string stem =
-      (targetPath.parent_path() / ("." + targetPath.filename().string() + ".")).string();
+  // Appended rather than "." + name: GCC 12 at -O3 warns (-Wrestrict) on the prepend.
+  std::string hidden(".");
+  hidden += targetPath.filename().string();
+  hidden += '.';
+  const std::string stem = (targetPath.parent_path() / hidden).string();
   for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
     name = stem + std::to_string(getpid()) + "-" + std::to_string(attempt);
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);

@@ -23,7 +23,7 @@ install_missing() {
 }
 
 build() {
-  cmake -S "$repo" -B "$build" -DKORTOOLS_BUILD_TESTS="$1" >/dev/null
+  cmake -S "$repo" -B "$build" -DKORTOOLS_BUILD_TESTS="$1" -DKORTOOLS_WERROR=ON >/dev/null
   cmake --build "$build" -j "$(nproc)"
 }
 

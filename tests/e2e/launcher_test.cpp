@@ -28,7 +28,7 @@ class LauncherTest : public MenuTest {
   }
   // The error window of a failed start, over the menu.
   ScreenFact ErrorWindowShows(const std::string& second, const std::string& third) {
-    return [second, third, this](const Emulator& screen) -> std::string {
+    return [second, third](const Emulator& screen) -> std::string {
       for (const ScreenFact& fact :
            {TextAt(37, 10, " Error "),
             Centred(11, "Error encountered during call to external program"), Centred(12, second),

@@ -84,7 +84,7 @@ TEST_F(TerminalEdgeTest, TerminalThatGoesAwayEndsTheProgram) {
 
 TEST_F(TerminalEdgeTest, NoColourShowsTheMonochromeMapping) {
   ProgramOptions options = Options();
-  options.env["NO_COLOR"] = "1";
+  options.env["NO_COLOR"] = std::string("1");  // a literal here trips GCC 12's -Wrestrict at -O3
   ASSERT_TRUE(term_.Start(options));
   // Black on blue becomes black on grey (reverse video), grey on blue light on black (the
   // title stands out of the background), bright white on black stays bright; no colours.
@@ -101,8 +101,8 @@ TEST_F(TerminalEdgeTest, NoColourShowsTheMonochromeMapping) {
 
 TEST_F(TerminalEdgeTest, PlainLocaleDrawsReadableStandIns) {
   ProgramOptions options = Options();
-  options.env["LANG"] = "C";
-  options.env["LC_ALL"] = "C";
+  options.env["LANG"] = std::string("C");  // a literal here trips GCC 12's -Wrestrict at -O3
+  options.env["LC_ALL"] = std::string("C");
   ASSERT_TRUE(term_.Start(options));
   ASSERT_TRUE(term_.WaitFor([](const Emulator& screen) {
     return screen.RowText(1) == std::string(80, '=') &&

@@ -30,7 +30,9 @@ HelpIndexOutcome RunIndexList(const HelpRecord& help, FramedWindow& window,
       c[kHelpTextColour], c[kHelpFrameColour],      c[kHelpTitleColour], c[kHelpCurrentRefColour],
       c[kHelpTextColour], c[kHelpCurrentRefColour], c[kHelpTextColour]};
   const PickItemText items = [&](std::uint16_t item) {
-    return " " + TopicNameInBlock(blocks.names, help.header.nameSize, OrderedTopic(blocks, item));
+    std::string text(" ");  // appended: GCC 12 at -O3 warns (-Wrestrict) on " " + name
+    text += TopicNameInBlock(blocks.names, help.header.nameSize, OrderedTopic(blocks, item));
+    return text;
   };
   std::uint16_t choice = 1;
   std::uint16_t firstRow = 1;

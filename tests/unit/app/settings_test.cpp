@@ -174,14 +174,14 @@ TEST(SettingsRecordTest, FieldsAreReadFromTheirOffsetsLittleEndian) {
   const std::string picture = "\x05hh:mm";
   std::copy(picture.begin(), picture.end(), bytes.begin() + 4);
   for (std::size_t i = 0; i < kUtilitySwitchCount; ++i) {
-    const std::string value = "\x02S" + std::to_string(i);
+    const std::string value = std::string("\x02S").append(std::to_string(i));
     std::copy(value.begin(), value.end(), bytes.begin() + static_cast<long>(17 + 51 * i));
   }
   const ToolsSettings record = DecodeSettings(bytes);
   EXPECT_EQ(record.saverMinutes, 0x12345678);
   EXPECT_EQ(CountedText(record.timePicture), "hh:mm");
   for (std::size_t i = 0; i < kUtilitySwitchCount; ++i) {
-    EXPECT_EQ(CountedText(record.utilitySwitches[i]), "S" + std::to_string(i));
+    EXPECT_EQ(CountedText(record.utilitySwitches[i]), std::string("S").append(std::to_string(i)));
   }
   std::fill_n(bytes.begin(), 4, std::uint8_t{0xFF});
   EXPECT_EQ(DecodeSettings(bytes).saverMinutes, -1);

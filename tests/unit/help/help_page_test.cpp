@@ -252,7 +252,7 @@ TEST_F(HelpPageTest, TheFiftyFirstCrossReferenceIsColouredButNeverCurrent) {
     std::vector<PlacedRef> refs;
     for (int i = 0; i < 4; ++i) {
       const int n = row * 4 + i + 1;
-      if (n <= 51) refs.push_back({2 + i * 6, 1, "r" + std::to_string(n)});
+      if (n <= 51) refs.push_back({2 + i * 6, 1, std::string("r").append(std::to_string(n))});
     }
     if (!refs.empty()) lines.push_back(LineWithRefs(refs));
   }

@@ -127,7 +127,7 @@ std::string LineWithRefs(const std::vector<PlacedRef>& refs) {
 HelpFileSource TopicsOf(const std::vector<std::string>& texts) {
   HelpFileSource source;
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    source.topics.push_back({"T" + std::to_string(i + 1), texts[i]});
+    source.topics.push_back({std::string("T").append(std::to_string(i + 1)), texts[i]});
     source.index.push_back(static_cast<std::uint16_t>(i + 1));
   }
   source.packTable = kExampleTable;
