@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "ui/screen/cp437.h"
 #include "ui/screen/key_decoder.h"
 #include "ui/screen/key_map.h"
+#include "ui/screen/terminal_painter.h"
 #include "ui/screen/terminal_session.h"
 
 #include <curses.h>
@@ -63,6 +66,10 @@ std::int64_t NowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+std::size_t CellIndex(int row, int col) {
+  return static_cast<std::size_t>(row * kScreenCols + col);
+}
+
 bool LocaleIsUtf8() {
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
@@ -75,32 +82,26 @@ ColourScheme ChooseScheme(const TerminalCapabilities& caps) {
   return ColourScheme::None;
 }
 
-// The XOR puts light grey on black, the most common attribute, on pair 0, which curses has
-// without init_pair; so 128 pairs cover 16 foregrounds on 8 backgrounds (64 for 8 on 8).
-short PairOf(ColourScheme scheme, int foreground, int background) {
-  const int foregrounds = scheme == ColourScheme::Sixteen ? 16 : 8;
-  return static_cast<short>((background * foregrounds + foreground) ^ 7);
-}
-
 struct CellLook {
-  attr_t attrs = A_NORMAL;
-  short pair = 0;
+  Pen pen;
   bool invisible = false;
 };
 
 CellLook LookOf(ColourScheme scheme, Attr attr) {
-  const attr_t blink = Blinking(attr) ? A_BLINK : A_NORMAL;
-  const attr_t bold = Bright(attr) ? A_BOLD : A_NORMAL;
+  const int background = kCursesColour[Background(attr)];
   switch (scheme) {
     case ColourScheme::Sixteen:
-      return {blink, PairOf(scheme, Foreground(attr), Background(attr))};
+      return {{.fg = CursesColour(Foreground(attr)), .bg = background, .blink = Blinking(attr)}};
     case ColourScheme::Eight:
-      return {blink | bold, PairOf(scheme, Foreground(attr) & 7, Background(attr))};
+      return {{.fg = kCursesColour[Foreground(attr) & 7],
+               .bg = background,
+               .bold = Bright(attr),
+               .blink = Blinking(attr)}};
     case ColourScheme::None:
       break;
   }
-  if (Foreground(attr) == 0 && Background(attr) == 0) return {A_NORMAL, 0, true};
-  return {blink | bold | (Background(attr) != 0 ? A_REVERSE : A_NORMAL), 0};
+  if (Foreground(attr) == 0 && Background(attr) == 0) return {Pen{}, true};
+  return {{.bold = Bright(attr), .blink = Blinking(attr), .reverse = Background(attr) != 0}};
 }
 
 // DECSCUSR shapes: steady underline, steady bar (thinner than a block, so all three shapes
@@ -120,6 +121,55 @@ std::string Parameterised(const std::string& capability, int value) {
   if (capability.empty()) return {};
   const char* result = tiparm(capability.c_str(), value);
   return result != nullptr ? result : "";
+}
+
+// tputs hands its bytes to a function without context, one at a time.
+std::string* paddedTarget = nullptr;
+
+int AppendPadded(int byte) {
+  paddedTarget->push_back(static_cast<char>(byte));
+  return byte;
+}
+
+// With the padding ("$<5>") that some terminal descriptions ask for turned into delay bytes.
+std::string Padded(const char* code) {
+  std::string out;
+  if (code == nullptr || *code == '\0') return out;
+  paddedTarget = &out;
+  tputs(code, 1, AppendPadded);
+  paddedTarget = nullptr;
+  return out;
+}
+
+std::string PaddedCode(const char* name) {
+  return Padded(TerminfoString(name).c_str());
+}
+
+std::function<std::string(int)> OneParameter(const char* name) {
+  std::string code = TerminfoString(name);
+  if (code.empty()) return {};
+  return [code](int value) { return Padded(tiparm(code.c_str(), value)); };
+}
+
+// Read once curses has set up the terminal.
+TerminalCodes CodesOfTerminal() {
+  const std::string cup = TerminfoString("cup");
+  return {
+      .reset = PaddedCode("sgr0"),
+      .defaultColours = PaddedCode("op"),
+      .bold = PaddedCode("bold"),
+      .blink = PaddedCode("blink"),
+      .reverse = PaddedCode("rev"),
+      .clear = PaddedCode("clear"),
+      .hideCursor = PaddedCode("civis"),
+      .showCursor = PaddedCode("cnorm"),
+      .carriageReturn = PaddedCode("cr"),
+      .moveTo = [cup](int row, int col) { return Padded(tiparm(cup.c_str(), row, col)); },
+      .moveToColumn = OneParameter("hpa"),
+      .moveRight = OneParameter("cuf"),
+      .foreground = OneParameter("setaf"),
+      .background = OneParameter("setab"),
+  };
 }
 
 class TerminalBackend final : public ScreenBackend {
@@ -149,14 +199,17 @@ class TerminalBackend final : public ScreenBackend {
   void TakeBackFromChild() override;
 
  private:
-  void SetUpColours();
   void CheckSize();
   void ShowTooSmall(TerminalSize size);
   void Forget();
   void Paint();
-  void PaintCell(std::size_t index);
+  void ClearScreen();
+  void PaintRow(int row);
+  void PaintCell(int row, int col);
   void PlaceCursor();
   void SetCursorShape(CursorShape shape);
+  void Flush();
+  void HandOver();
 
   bool KeyReady();
   void WaitForInput(int timeoutMs);
@@ -176,6 +229,12 @@ class TerminalBackend final : public ScreenBackend {
   bool shownValid_ = false;
   std::optional<CursorState> shownCursor_;
   bool tooSmall_ = false;
+  std::optional<TerminalPainter> painter_;  // made once curses knows the terminal
+  // Where the screen's top left cell lies on a larger terminal, counted from 0.
+  int originRow_ = 0;
+  int originCol_ = 0;
+  bool fillsScreen_ = false;      // exactly as large as the screen
+  bool backColourErase_ = false;  // a clear paints the background colour set
 };
 
 // --- Taking and handing back the terminal.
@@ -188,14 +247,17 @@ bool TerminalBackend::EnterFullScreen() {
     session_->FlushInput();  // keys typed for the child program are not ours
     decoder_.Clear();
   } else {
-    SetUpColours();
+    painter_.emplace(CodesOfTerminal());
+    backColourErase_ = tigetflag("bce") > 0;
   }
+  doupdate();  // curses switches to the alternate screen on its first update
   session_->TakeResize();
   CheckSize();
   return true;
 }
 
 void TerminalBackend::LeaveFullScreen() {
+  if (session_->Active() && !session_->Lent()) HandOver();
   session_->Leave();
   tooSmall_ = false;
   Forget();
@@ -203,7 +265,15 @@ void TerminalBackend::LeaveFullScreen() {
 
 void TerminalBackend::LendToChild() {
   if (!session_->Active()) return;
+  HandOver();
   session_->Lend();
+}
+
+// Whoever writes next starts from plain text and a visible cursor.
+void TerminalBackend::HandOver() {
+  painter_->SetPen(Pen{});
+  painter_->ShowCursor(true);
+  Flush();
 }
 
 // The child may have written anywhere: everything is painted afresh, and what was typed
@@ -214,23 +284,7 @@ void TerminalBackend::TakeBackFromChild() {
   session_->FlushInput();
   decoder_.Clear();
   Forget();
-  clearok(curscr, TRUE);
   if (session_->TakeResize()) CheckSize();
-}
-
-void TerminalBackend::SetUpColours() {
-  if (scheme_ == ColourScheme::None) return;
-  const int foregrounds = scheme_ == ColourScheme::Sixteen ? 16 : 8;
-  if (start_color() != OK || COLORS < foregrounds || COLOR_PAIRS < foregrounds * 8) {
-    scheme_ = ColourScheme::None;
-    return;
-  }
-  for (int background = 0; background < 8; ++background) {
-    for (int foreground = 0; foreground < foregrounds; ++foreground) {
-      const short pair = PairOf(scheme_, foreground, background);
-      if (pair != 0) init_pair(pair, CursesColour(foreground), kCursesColour[background]);
-    }
-  }
 }
 
 // --- Output: only what changed since the last frame.
@@ -243,12 +297,15 @@ void TerminalBackend::Present(const ScreenFrame& frame) {
   if (!tooSmall_) Paint();
 }
 
+// A larger terminal shows the screen in its middle, the rest in the terminal's own colours.
 void TerminalBackend::CheckSize() {
   const TerminalSize size = session_->SyncSize();
   tooSmall_ = size.cols < kScreenCols || size.rows < kScreenRows;
+  originRow_ = std::max(size.rows - kScreenRows, 0) / 2;
+  originCol_ = std::max(size.cols - kScreenCols, 0) / 2;
+  fillsScreen_ = size.cols == kScreenCols && size.rows == kScreenRows;
+  painter_->SetWidth(size.cols);
   Forget();
-  clearok(curscr, TRUE);
-  werase(stdscr);
   if (tooSmall_) {
     ShowTooSmall(size);
   } else {
@@ -260,68 +317,118 @@ void TerminalBackend::ShowTooSmall(TerminalSize size) {
   const std::string message = "KorTools needs a window of at least " + std::to_string(kScreenCols) +
                               " x " + std::to_string(kScreenRows) + " characters (now " +
                               std::to_string(size.cols) + " x " + std::to_string(size.rows) +
-                              ").\nEnlarge the window, or press Ctrl-\\ to quit.";
-  wattrset(stdscr, A_NORMAL);
-  mvwaddstr(stdscr, 0, 0, message.c_str());
-  curs_set(0);
-  wnoutrefresh(stdscr);
-  doupdate();
+                              ").\r\nEnlarge the window, or press Ctrl-\\ to quit.";
+  painter_->Clear();
+  painter_->Send(message);
+  painter_->ShowCursor(false);
+  Flush();
+  painter_->Forget();
 }
 
 void TerminalBackend::Forget() {
   shownValid_ = false;
   shownCursor_.reset();
+  if (painter_) painter_->Forget();
 }
 
 void TerminalBackend::Paint() {
-  bool changed = false;
-  for (std::size_t i = 0; i < kCellCount; ++i) {
-    if (shownValid_ && shown_[i] == wanted_[i]) continue;
-    PaintCell(i);
-    shown_[i] = wanted_[i];
-    changed = true;
-  }
+  if (!shownValid_) ClearScreen();
+  for (int row = 0; row < kScreenRows; ++row) PaintRow(row);
   shownValid_ = true;
-  if (!changed && shownCursor_ == wantedCursor_) return;  // not one byte for the terminal
-  PlaceCursor();
-  wnoutrefresh(stdscr);
-  doupdate();
+  if (shownCursor_ != wantedCursor_) PlaceCursor();
+  Flush();  // nothing at all when nothing changed
 }
 
-void TerminalBackend::PaintCell(std::size_t index) {
-  const Cell cell = wanted_[index];
-  const CellLook look = LookOf(scheme_, cell.attr);
-  const char32_t glyph =
-      utf8_ ? Cp437ToUnicode(cell.ch) : static_cast<char32_t>(Cp437ToAscii(cell.ch));
-  const wchar_t text[2] = {look.invisible ? L' ' : static_cast<wchar_t>(glyph), L'\0'};
-  cchar_t styled{};
-  setcchar(&styled, text, look.attrs, look.pair, nullptr);
-  const int row = static_cast<int>(index / kScreenCols);
-  const int col = static_cast<int>(index % kScreenCols);
-  // The bottom right cell is stored although curses reports that the cursor cannot wrap.
-  mvwadd_wch(stdscr, row, col, &styled);
-}
-
-void TerminalBackend::PlaceCursor() {
-  if (!shownCursor_ || shownCursor_->shape != wantedCursor_.shape) {
-    SetCursorShape(wantedCursor_.shape);
+// Where the terminal erases in a background colour and the screen fills it, the clear
+// paints the commonest blank of the frame, and those cells need nothing more.
+void TerminalBackend::ClearScreen() {
+  std::array<int, 256> blanks{};
+  for (const Cell& cell : wanted_) {
+    if (cell.ch == ' ') ++blanks[cell.attr];
   }
-  wmove(stdscr, wantedCursor_.row - 1, wantedCursor_.col - 1);
+  const Attr attr =
+      static_cast<Attr>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+  const CellLook look = LookOf(scheme_, attr);
+  const Pen& pen = look.pen;
+  if (!fillsScreen_ || !backColourErase_ || look.invisible || pen.bold || pen.blink ||
+      pen.reverse) {
+    painter_->Clear();
+    return;
+  }
+  painter_->Clear(pen);
+  std::fill(shown_.begin(), shown_.end(), Cell{' ', attr});
+  shownValid_ = true;
+}
+
+// A few unchanged cells between two changed ones are written again when that is shorter
+// than moving over them.
+void TerminalBackend::PaintRow(int row) {
+  const auto changed = [&](int col) {
+    return !shownValid_ || shown_[CellIndex(row, col)] != wanted_[CellIndex(row, col)];
+  };
+  int last = -1;  // the last column written in this row
+  for (int col = 0; col < kScreenCols; ++col) {
+    if (!changed(col)) continue;
+    if (last >= 0 && col - last <= 4) {
+      const Attr attr = wanted_[CellIndex(row, last)].attr;
+      bool same = true;
+      for (int gap = last + 1; gap < col && same; ++gap)
+        same = wanted_[CellIndex(row, gap)].attr == attr;
+      const std::size_t moveCost = painter_->MoveCost(originRow_ + row, originCol_ + col);
+      if (same && static_cast<std::size_t>(col - last - 1) < moveCost) {
+        for (int gap = last + 1; gap < col; ++gap) PaintCell(row, gap);
+      }
+    }
+    PaintCell(row, col);
+    shown_[CellIndex(row, col)] = wanted_[CellIndex(row, col)];
+    last = col;
+  }
+}
+
+void TerminalBackend::PaintCell(int row, int col) {
+  const Cell cell = wanted_[CellIndex(row, col)];
+  const CellLook look = LookOf(scheme_, cell.attr);
+  painter_->MoveTo(originRow_ + row, originCol_ + col);
+  painter_->SetPen(look.pen);
+  std::string glyph;
+  if (look.invisible) {
+    glyph = " ";
+  } else if (utf8_) {
+    AppendUtf8(glyph, Cp437ToUnicode(cell.ch));
+  } else {
+    glyph = Cp437ToAscii(cell.ch);
+  }
+  painter_->Write(glyph);
+}
+
+// A hidden cursor stays wherever the last write left it.
+void TerminalBackend::PlaceCursor() {
+  const bool visible = wantedCursor_.shape != CursorShape::Hidden;
+  if (visible) {
+    painter_->MoveTo(originRow_ + wantedCursor_.row - 1, originCol_ + wantedCursor_.col - 1);
+    painter_->ShowCursor(true);
+    if (!shownCursor_ || shownCursor_->shape != wantedCursor_.shape) {
+      SetCursorShape(wantedCursor_.shape);
+    }
+  } else {
+    painter_->ShowCursor(false);
+  }
   shownCursor_ = wantedCursor_;
 }
 
 void TerminalBackend::SetCursorShape(CursorShape shape) {
-  if (shape == CursorShape::Hidden) {
-    curs_set(0);
-    return;
+  const TerminalCapabilities& caps = session_->Capabilities();
+  if (!caps.cursorStyle.empty()) {
+    painter_->Send(Parameterised(caps.cursorStyle, CursorStyleNumber(shape)));
+  } else if (shape == CursorShape::Underline) {
+    painter_->Send(PaddedCode("cnorm"));
+  } else {
+    painter_->Send(PaddedCode("cvvis"));
   }
-  const std::string& style = session_->Capabilities().cursorStyle;
-  if (style.empty()) {
-    curs_set(shape == CursorShape::Underline ? 1 : 2);
-    return;
-  }
-  curs_set(1);
-  session_->Send(Parameterised(style, CursorStyleNumber(shape)));
+}
+
+void TerminalBackend::Flush() {
+  session_->Send(painter_->Take());
 }
 
 // --- Input: raw bytes from the terminal through the decoder.
