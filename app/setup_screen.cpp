@@ -40,12 +40,6 @@ constexpr SwitchField kSwitchFields[kUtilitySwitchCount] = {
     {"RostPack       : ", "Command line switches for the user base compactor   "},
 };
 
-template <std::size_t Capacity>
-EntryStringVar Bind(CountedString<Capacity>& text) {
-  return {[&text] { return CountedText(text); },
-          [&text](std::string_view value) { SetCountedText(text, value); }};
-}
-
 // The help line of the field about to be edited, on row 25.
 void SetupFieldPrompt(EntryScreen& screen) {
   const char* line = nullptr;
@@ -69,11 +63,12 @@ void AddFields(EntryScreen& screen) {
   EntryOptionClearFirst(false);
   EntryOptionCursorAtEnd(true);
   EntryAddString(screen, "Time picture   : ", 9, 12, std::string(11, '1'), 9, 29, 40, 2, {},
-                 Bind(settings.timePicture));
+                 EntryBindCounted(settings.timePicture));
   for (std::uint16_t i = 0; i < kUtilitySwitchCount; ++i) {
     const std::uint16_t row = static_cast<std::uint16_t>(12 + i);
     EntryAddString(screen, kSwitchFields[i].prompt, row, 12, std::string(50, 'X'), row, 29, 40,
-                   static_cast<std::uint16_t>(3 + i), {}, Bind(settings.utilitySwitches[i]));
+                   static_cast<std::uint16_t>(3 + i), {},
+                   EntryBindCounted(settings.utilitySwitches[i]));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "sys/counted_string.h"
 #include "ui/screen/screen.h"
 #include "ui/screen/window.h"
 
@@ -78,6 +79,12 @@ struct EntryStringVar {
   std::function<std::string()> get;
   std::function<void(std::string_view)> set;
 };
+// A counted string of the caller as a string variable.
+template <std::size_t Capacity>
+EntryStringVar EntryBindCounted(CountedString<Capacity>& text) {
+  return {[&text] { return CountedText(text); },
+          [&text](std::string_view value) { SetCountedText(text, value); }};
+}
 // The caller's variable: none, a string, or a signed 32-bit integer.
 using EntryVariable = std::variant<std::monostate, EntryStringVar, std::int32_t*>;
 

@@ -9,12 +9,6 @@
 namespace kor::test {
 namespace {
 
-template <std::size_t Capacity>
-EntryStringVar Bind(CountedString<Capacity>& text) {
-  return {[&text] { return CountedText(text); },
-          [&text](std::string_view value) { SetCountedText(text, value); }};
-}
-
 constexpr const char* kSwitchPrompts[kUtilitySwitchCount] = {
     "KorMail  -scan : ", "KorMail  -toss : ", "KorNet -export : ", "KorNet -import : ",
     "KorFile        : ", "BasePak        : ", "RostPack       : "};
@@ -51,11 +45,12 @@ void EntryEditTest::BuildSetupScreen() {
   EntryOptionClearFirst(false);
   EntryOptionCursorAtEnd(true);
   ASSERT_TRUE(EntryAddString(screen, "Time picture   : ", 9, 12, std::string(11, '1'), 9, kFieldCol,
-                             40, 2, nullptr, Bind(timePicture)));
+                             40, 2, nullptr, EntryBindCounted(timePicture)));
   for (std::uint16_t i = 0; i < kUtilitySwitchCount; ++i) {
     ASSERT_TRUE(EntryAddString(screen, kSwitchPrompts[i], static_cast<std::uint16_t>(12 + i), 12,
                                std::string(50, 'X'), static_cast<std::uint16_t>(12 + i), kFieldCol,
-                               40, static_cast<std::uint16_t>(3 + i), nullptr, Bind(switches[i])));
+                               40, static_cast<std::uint16_t>(3 + i), nullptr,
+                               EntryBindCounted(switches[i])));
   }
 }
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings.h"
+#include "sys/counted_string.h"
 #include "tests/support/key_script.h"
 #include "tests/support/memory_backend.h"
 #include "tests/unit/entry/line_fixture.h"  // Letter, Ctrl, CaseName
@@ -20,6 +20,12 @@
 #include "ui/entry/entry_screen.h"
 
 namespace kor::test {
+
+// The form the tests edit has the shape of a settings form: a number, a time picture and seven
+// switch strings.
+constexpr std::size_t kTimePictureCapacity = 12;
+constexpr std::size_t kSwitchesCapacity = 50;
+constexpr std::size_t kUtilitySwitchCount = 7;
 
 struct EntryRead {
   std::uint16_t currentId = 0;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "sys/clock.h"
+#include "sys/counted_string.h"
 #include "tests/support/memory_backend.h"
 #include "ui/entry/picture.h"
 #include "ui/screen/window.h"
@@ -25,12 +25,6 @@ struct ReportedError {
 
 EntryStringVar Bind(std::string& text) {
   return {[&text] { return text; }, [&text](std::string_view value) { text = value; }};
-}
-
-template <std::size_t Capacity>
-EntryStringVar Bind(CountedString<Capacity>& text) {
-  return {[&text] { return CountedText(text); },
-          [&text](std::string_view value) { SetCountedText(text, value); }};
 }
 
 class EntryScreenTest : public ::testing::Test {
@@ -268,7 +262,11 @@ TEST_F(EntryScreenTest, EqualBoundsAllowEveryLongValue) {
 }
 
 TEST_F(EntryScreenTest, TheSetupScreenGetsItsOptionsWidthsAndColours) {
-  ToolsSettings values;
+  struct {
+    std::int32_t saverMinutes = 0;
+    CountedString<12> timePicture;
+    std::array<CountedString<50>, 7> utilitySwitches;
+  } values;
   EntryInit(screen);
   EntryUserSets()[0] = EntryMakeSet(" :HMSehmst");
   int preCalls = 0;
@@ -284,12 +282,12 @@ TEST_F(EntryScreenTest, TheSetupScreenGetsItsOptionsWidthsAndColours) {
   EntryOptionClearFirst(false);
   EntryOptionCursorAtEnd(true);
   ASSERT_TRUE(EntryAddString(screen, "Time picture   : ", 9, 12, std::string(11, '1'), 9, 29, 40, 2,
-                             nullptr, Bind(values.timePicture)));
+                             nullptr, EntryBindCounted(values.timePicture)));
   for (std::uint16_t i = 0; i < 7; ++i) {
     const auto row = static_cast<std::uint16_t>(12 + i);
     ASSERT_TRUE(EntryAddString(screen, "Switches       : ", row, 12, std::string(50, 'X'), row, 29,
                                40, static_cast<std::uint16_t>(3 + i), nullptr,
-                               Bind(values.utilitySwitches[i])));
+                               EntryBindCounted(values.utilitySwitches[i])));
   }
 
   const std::vector<EntryField*> fields = Fields();

@@ -5,8 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/support/table_bytes.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/table_bytes.h"
 #include "tests/unit/entry/line_fixture.h"
 #include "ui/entry/line_editor.h"
 #include "ui/screen/key_table.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "sys/counted_string.h"
 #include "tests/support/memory_backend.h"
 #include "ui/entry/entry_screen.h"
 
@@ -421,7 +421,7 @@ TEST_F(PictureTest, LongFieldLoadsTheValueMergedIntoThePicture) {
 }
 
 TEST_F(PictureTest, StringFieldCutsALongerVariableInPlace) {
-  CountedString<kTimePictureCapacity> timePicture;
+  CountedString<12> timePicture;
   SetCountedText(timePicture, "Hh:mm:sste12");
   EntryField& field = StringField(std::string(11, '1'), timePicture);
   field.convert(field, false);
@@ -439,7 +439,7 @@ TEST_F(PictureTest, StringFieldFillsAShorterValueToThePicture) {
 }
 
 TEST_F(PictureTest, StringFieldStoresTheEditText) {
-  CountedString<kSwitchesCapacity> switches;
+  CountedString<50> switches;
   SetCountedText(switches, "-old");
   EntryField& field = StringField(std::string(50, 'X'), switches);
   field.convert(field, false);
