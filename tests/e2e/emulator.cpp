@@ -26,7 +26,7 @@ char ColourDigit(int index) {
 
 }  // namespace
 
-Emulator::Emulator() : vt_(vterm_new(kTermRows, kTermCols)) {
+Emulator::Emulator(int rows, int cols) : vt_(vterm_new(rows, cols)), rows_(rows), cols_(cols) {
   static const VTermScreenCallbacks callbacks = {
       .damage = nullptr,
       .moverect = nullptr,
@@ -123,17 +123,17 @@ std::string Emulator::Dump() const {
   out << "Terminal (" << (altScreen_ ? "alternate" : "normal") << " screen, cursor at column "
       << cursor.col << " row " << cursor.row << (cursor.visible ? ", visible" : ", hidden")
       << "):\n";
-  const std::string ruler = "    +" + std::string(kTermCols, '-') + "+\n";
+  const std::string ruler = "    +" + std::string(static_cast<std::size_t>(cols_), '-') + "+\n";
   const auto grid = [&](const char* title, auto rowText) {
     out << title << '\n' << ruler;
-    for (int row = 1; row <= kTermRows; ++row) {
+    for (int row = 1; row <= rows_; ++row) {
       out << (row < 10 ? "  " : " ") << row << " |" << rowText(row) << "|\n";
     }
     out << ruler;
   };
   const auto colours = [this](int row, int TermCell::*field) {
     std::string digits;
-    for (int col = 1; col <= kTermCols; ++col) digits += ColourDigit(CellAt(col, row).*field);
+    for (int col = 1; col <= cols_; ++col) digits += ColourDigit(CellAt(col, row).*field);
     return digits;
   };
   grid("text", [this](int row) { return RowText(row); });

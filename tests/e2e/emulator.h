@@ -37,7 +37,8 @@ struct TermCursor {
 
 class Emulator {
  public:
-  Emulator();
+  // 80 x 25 unless a test needs a larger terminal.
+  explicit Emulator(int rows = kTermRows, int cols = kTermCols);
   Emulator(const Emulator&) = delete;
   Emulator& operator=(const Emulator&) = delete;
 
@@ -55,6 +56,8 @@ class Emulator {
   // The attributes the next text would get.
   TermCell Pen() const;
   TermCursor Cursor() const;
+  int Rows() const { return rows_; }
+  int Cols() const { return cols_; }
   bool AltScreen() const { return altScreen_; }
   bool AltScreenEverOn() const { return altScreenEverOn_; }
 
@@ -72,6 +75,8 @@ class Emulator {
   std::unique_ptr<VTerm, VTermFree> vt_;
   VTermScreen* screen_ = nullptr;
   std::string output_;
+  int rows_;
+  int cols_;
   CursorMode cursorMode_;
   bool altScreen_ = false;
   bool altScreenEverOn_ = false;

@@ -14,7 +14,7 @@ int MillisecondsUntil(Deadline deadline) {
 }  // namespace
 
 bool PtyTerminal::Start(const ProgramOptions& options) {
-  return process_.Start(options, kTermRows, kTermCols);
+  return process_.Start(options, emulator_.Rows(), emulator_.Cols());
 }
 
 bool PtyTerminal::Reply() {

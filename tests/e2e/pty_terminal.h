@@ -22,6 +22,8 @@ using ScreenCheck = std::function<bool(const Emulator&)>;
 
 class PtyTerminal {
  public:
+  // 80 x 25 unless a test needs a larger terminal.
+  explicit PtyTerminal(int rows = kTermRows, int cols = kTermCols) : emulator_(rows, cols) {}
   bool Start(const ProgramOptions& options);
 
   // Raw bytes, exactly as given ("\x1b" Esc, "\r" Enter, "\x1bs" Alt-S).

@@ -124,6 +124,73 @@ TEST_F(StartupTest, EscapeGivesBackTheConsoleWithTheFarewellLine) {
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{}) << "no kortools.cfg is made";
 }
 
+// Bright white on the terminal's own background is white on white where that is light: the
+// lines carry their black background, and only their text does, on eight colours too.
+TEST_F(StartupTest, ConsoleLinesCarryTheirBlackBackgroundAndNothingElseDoes) {
+  for (const char* termType : {"xterm-256color", "xterm"}) {
+    SCOPED_TRACE(termType);
+    PtyTerminal term;
+    ProgramOptions options = Options();
+    options.env["TERM"] = termType;
+    ASSERT_TRUE(term.Start(options));
+    ASSERT_TRUE(term.WaitFor(BackgroundShown)) << "the background never appeared";
+    ASSERT_TRUE(term.Send("\x1b"));
+    ASSERT_EQ(term.WaitForExit().code, 0);
+
+    const auto legible = [](const TermCell& cell) {
+      return HasForeground(cell, kBrightWhite) && HasBackground(cell, kBlack);
+    };
+    const auto plain = [](const TermCell& cell) {
+      return cell.fg == kDefaultColour && cell.bg == kDefaultColour;
+    };
+    const int loaderEnd = Length(kLoaderLine) - 2;
+    const int farewellEnd = Length(kFarewellLine) - 2;
+    EXPECT_EQ(
+        Problems(term.Screen(),
+                 {RowIs(1, std::string(kLoaderLine)),
+                  CellsAre({1, 1, loaderEnd, 1}, "bright white on black", legible),
+                  CellsAre({loaderEnd + 1, 1, kLast, 1}, "default colours", plain),
+                  RowIs(2, std::string(kFarewellLine)),
+                  CellsAre({1, 2, farewellEnd, 2}, "bright white on black", legible),
+                  CellsAre({farewellEnd + 1, 2, kLast, kTermRows}, "default colours", plain)}),
+        "")
+        << term.Screen().Dump();
+    EXPECT_EQ(term.Screen().Pen().fg, kDefaultColour);
+    EXPECT_EQ(term.Screen().Pen().bg, kDefaultColour);
+    EXPECT_FALSE(term.Screen().Pen().bold);
+  }
+}
+
+// On a terminal larger than the screen the screen sits in the middle, and the cells around
+// it keep the terminal's own colours.
+TEST_F(StartupTest, CentresTheScreenOnALargerTerminal) {
+  constexpr int kRows = kTermRows + 7;
+  constexpr int kCols = kTermCols + 21;
+  constexpr int kTop = 3;    // rows above the screen: (32 - 25) / 2
+  constexpr int kLeft = 10;  // columns left of it: (101 - 80) / 2
+  PtyTerminal term(kRows, kCols);
+  ASSERT_TRUE(term.Start(Options()));
+  const auto around = [](const TermCell& cell) {
+    return cell.ch == U' ' && cell.fg == kDefaultColour && cell.bg == kDefaultColour;
+  };
+  const std::vector<ScreenFact> facts = {
+      TextAt(kLeft + 1, kTop + 2, "  File   KorUtils   Mail "),
+      CellsInAttr({kLeft + 2, kTop + 2, kLeft + 7, kTop + 2}, kHighlightAttr),
+      TextAt(kLeft + kTitleCol, kTop + kTitleRow, std::string(kTitle)),
+      TextAt(kLeft + 1, kTop + 24, DoubleLine()),
+      CellsOnBackground({kLeft + 1, kTop + 4, kLeft + kTermCols, kTop + 23}, kBlue),
+      CellsAre({1, 1, kCols, kTop}, "blank in default colours", around),
+      CellsAre({1, kTop + kTermRows + 1, kCols, kRows}, "blank in default colours", around),
+      CellsAre({1, kTop + 1, kLeft, kTop + kTermRows}, "blank in default colours", around),
+      CellsAre({kLeft + kTermCols + 1, kTop + 1, kCols, kTop + kTermRows},
+               "blank in default colours", around),
+  };
+  EXPECT_TRUE(term.WaitFor([&](const Emulator& screen) { return Problems(screen, facts).empty(); }))
+      << Problems(term.Screen(), facts) << term.Screen().Dump();
+  ASSERT_TRUE(term.Send("\x1b"));
+  EXPECT_EQ(term.WaitForExit().code, 0);
+}
+
 struct TermCase {
   const char* name;
   const char* term;

@@ -517,8 +517,9 @@ std::string TerminalBackend::Encode(std::string_view text) const {
   return out;
 }
 
-// Empty for the normal attribute: the terminal's own colours. The background is set only
-// where it differs from the normal one, so "keeping the background" keeps the terminal's.
+// Empty for the normal attribute: the terminal's own colours. Any other attribute is written
+// with its background too, as a PC screen shows it, so that bright white stays legible on a
+// terminal with a light background.
 std::string TerminalBackend::ConsoleColour(Attr attr, Attr normal) const {
   if (attr == normal) return {};
   const TerminalCapabilities& caps = session_->Capabilities();
@@ -527,9 +528,7 @@ std::string TerminalBackend::ConsoleColour(Attr attr, Attr normal) const {
   if (scheme_ == ColourScheme::None) return out;
   const int foreground = sixteen ? Foreground(attr) : Foreground(attr) & 7;
   out += Parameterised(caps.foreground, CursesColour(foreground));
-  if (Background(attr) != Background(normal)) {
-    out += Parameterised(caps.background, kCursesColour[Background(attr)]);
-  }
+  out += Parameterised(caps.background, kCursesColour[Background(attr)]);
   return out;
 }
 
