@@ -75,13 +75,46 @@ char Cp437ToAscii(std::uint8_t code) {
 }
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint) {
+  const std::optional<std::uint8_t> code = GlyphToCp437(codePoint);
+  if (code && *code < 0x20) return std::nullopt;
+  return code;
+}
+
+std::optional<std::uint8_t> GlyphToCp437(char32_t codePoint) {
   if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<std::uint8_t>(codePoint);
   static const std::array<ReverseEntry, 256> reverse = BuildReverse();
   auto it = std::lower_bound(reverse.begin(), reverse.end(), codePoint,
                              [](const ReverseEntry& e, char32_t cp) { return e.first < cp; });
-  // The blank and the glyphs of the low codes are reached only as themselves, never typed.
-  if (it == reverse.end() || it->first != codePoint || it->second < 0x7F) return std::nullopt;
+  // Code 0 shares the blank's glyph, which is always the blank.
+  if (it == reverse.end() || it->first != codePoint || it->second == 0) return std::nullopt;
   return it->second;
+}
+
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
+  if (pos >= text.size()) return std::nullopt;
+  const auto lead = static_cast<std::uint8_t>(text[pos]);
+  if (lead < 0x80) {
+    ++pos;
+    return lead;
+  }
+  // Lead bytes C0, C1 and F5 to FF start nothing but overlong or out-of-range forms.
+  const std::size_t length = lead < 0xC2   ? 0
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF5 ? 4
+                                           : 0;
+  if (length == 0 || text.size() - pos < length) return std::nullopt;
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  char32_t cp = lead & (0x7Fu >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<std::uint8_t>(text[pos + k]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    cp = cp << 6 | (next & 0x3Fu);
+  }
+  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    return std::nullopt;
+  pos += length;
+  return cp;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {

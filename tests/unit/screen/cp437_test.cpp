@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace kor {
@@ -28,6 +30,57 @@ TEST(Cp437Test, TypedCharactersComeBack) {
   EXPECT_EQ(UnicodeToCp437(U'a'), 'a');
   EXPECT_FALSE(UnicodeToCp437(0x1F600).has_value());
   EXPECT_FALSE(UnicodeToCp437(0x263A).has_value());  // the glyph of code 1 is not typed
+}
+
+TEST(Cp437Test, EveryGlyphFindsItsCode) {
+  for (int code = 1; code < 0x100; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    EXPECT_EQ(GlyphToCp437(Cp437ToUnicode(byte)), byte) << code;
+  }
+  EXPECT_EQ(GlyphToCp437(U' '), 0x20);
+  EXPECT_FALSE(GlyphToCp437(0x20AC).has_value());
+  EXPECT_FALSE(GlyphToCp437(U'\t').has_value());
+}
+
+struct Utf8Case {
+  const char* bytes;
+  std::optional<char32_t> decoded;  // none: refused
+  std::size_t length;               // bytes taken when decoded
+};
+
+TEST(Cp437Test, Utf8IsDecodedStrictly) {
+  const Utf8Case cases[] = {
+      {"A", U'A', 1},
+      {"\xC3\xA9", 0xE9, 2},
+      {"\xE2\x95\x94", 0x2554, 3},
+      {"\xF0\x9F\x98\x80", 0x1F600, 4},
+      {"\xEF\xBB\xBF", 0xFEFF, 3},
+      {"\xC0\xAF", std::nullopt, 0},              // overlong '/'
+      {"\xC1\xBF", std::nullopt, 0},              // overlong
+      {"\xE0\x80\xAF", std::nullopt, 0},          // overlong in three bytes
+      {"\xF0\x82\x82\xAC", std::nullopt, 0},      // overlong in four bytes
+      {"\xED\xA0\x80", std::nullopt, 0},          // a surrogate
+      {"\xF4\x90\x80\x80", std::nullopt, 0},      // above 10FFFF
+      {"\xF8\x88\x80\x80\x80", std::nullopt, 0},  // a five-byte form
+      {"\x80", std::nullopt, 0},                  // a stray continuation byte
+      {"\xC3\x41", std::nullopt, 0},              // a continuation byte missing
+      {"\xE2\x95", std::nullopt, 0},              // cut off
+      {"\xE2\x28\xA1", std::nullopt, 0},          // a bad second byte
+  };
+  for (const Utf8Case& c : cases) {
+    std::size_t pos = 0;
+    EXPECT_EQ(DecodeUtf8(c.bytes, pos), c.decoded) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(pos, c.length) << ::testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(Cp437Test, Utf8DecodingGoesOnFromWhereItStopped) {
+  const std::string_view text = "a\xC3\xA9\x62";
+  std::size_t pos = 1;
+  EXPECT_EQ(DecodeUtf8(text, pos), 0xE9u);
+  EXPECT_EQ(DecodeUtf8(text, pos), U'b');
+  EXPECT_FALSE(DecodeUtf8(text, pos).has_value());
+  EXPECT_EQ(pos, text.size());
 }
 
 TEST(Cp437Test, EveryPrintableCodeMakesTheRoundTrip) {
