@@ -28,7 +28,8 @@ struct ToolsHelpModule {
 
 // The file is opened for every request; a missing file or topic shows nothing.
 void ShowToolsHelp(std::uint8_t /*componentCode*/, const void* /*item*/, std::uint16_t topic) {
-  HelpOpen("toolshlp.hlp", 10, 7, 21, 1, kToolsHelpColours, state.helpHandle);
+  HelpOpen("toolshlp.hlp", kToolsHelpLeft, kToolsHelpTop, kToolsHelpBottom, kToolsHelpIndexColumns,
+           kToolsHelpColours, state.helpHandle);
   HelpShowTopic(state.helpHandle, topic);
   HelpClose(state.helpHandle);
 }

@@ -1,171 +1,158 @@
-// Compiles a help source text into the help file the program reads (toolshlp.hlp).
+// kortools-makehelp: compiles a help source into the help file KorTools reads (toolshlp.hlp),
+// and writes any help file back as source.
 //
-//   kortools-makehelp SOURCE OUTPUT
+// USAGE
+//   kortools-makehelp SOURCE OUTPUT       compile SOURCE into the help file OUTPUT
+//   kortools-makehelp --dump FILE         write the help file FILE as source to standard output
+//   kortools-makehelp --dump FILE OUTPUT  ... or into OUTPUT
+//   kortools-makehelp --help              print the usage and exit
+//   kortools-makehelp --version           print the version and exit
+// OUTPUT is replaced whole: a failed run leaves an existing OUTPUT as it was. Compiling a dump
+// gives a help file that shows the same topics, names, index and width.
 //
-// The source is UTF-8 text; characters are stored as code page 437.
-//   @width N          the help window's width, frame included (default 60)
-//   @topic N Name     starts topic N with its name; the lines up to the next @topic are its text
-//   @index N N ...    the topics of the topic index, in order
-//   # ...             a comment line (outside a topic's text only)
-// Inside a text: {1} {2} {3} switch an emphasis, {ref N}words{/ref} is a cross-reference to
-// topic N (0: the topic index), {page} breaks the page, {{ is a brace.
-#include <cstdio>
-#include <fstream>
+// SOURCE FORMAT (UTF-8 text; a byte-order mark at the start is skipped; CR LF ends lines too)
+//   # text            a comment line, before the first @topic only
+//   @width N          the help window's width in columns, frame included, 5 to 71 (default
+//                     60); before the first @topic. A text line holds at most N - 4 characters.
+//   @topic N Name     starts topic N (1 to 32767) with its name (at most 254 characters);
+//                     the lines up to the next @topic are its text, blank lines included
+//   @index N N ...    topics of the topic index (F1 in the help), in order; may be repeated
+//   @@text            a text line that starts with @
+// Marks inside a text:
+//   {1} {2} {3}       switch emphasis 1, 2 or 3 (in the program: yellow, white, light blue)
+//   {ref N}words{/ref}  a cross-reference to topic N, 0 for the topic index; the words may
+//                     run over lines but hold no other mark
+//   {page}            a page break (a page also ends after 13 lines)
+//   {{                a brace
+// Characters are stored in code page 437: each must have a place in it, including the
+// glyphs of codes 1 to 31 (such as the arrows) except those of the codes that serve as marks
+// (1 to 5, 12 and 13). Tabs and other control characters are refused.
+//
+// CHECKS: errors, and no output is written:
+//   text that is not UTF-8 or not in code page 437, a tab; an unknown directive or mark;
+//   a cross-reference to a topic that does not exist, or to the index without an @index;
+//   an index entry naming no topic, or more index entries than topics;
+//   a {ref N} without its {/ref}, a {/ref} without its {ref N}, a mark inside a cross-reference;
+//   a topic number defined twice; a line longer than the width allows; a width outside 5..71;
+//   a topic of more than 99 pages or 50 cross-references (the viewer would lose them);
+//   names or a topic text too large for the help file.
+// Warning (the file is still written): a topic name longer than the width allows the index,
+// which then does not open; the warning names the longest name.
+//
+// MESSAGES are written to standard error as FILE:LINE: message, FILE:LINE: warning: message,
+// or FILE: message when no line is concerned.
+//
+// EXIT STATUS
+//   0  done (warnings may have been written)
+//   1  errors in the source, or FILE is not a help file or is damaged; nothing was written
+//   2  wrong arguments: a one-line usage on standard error
+//   3  a file cannot be read or written
+#include <cstring>
 #include <iostream>
-#include <map>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "ui/help/help_pack.h"
-#include "ui/screen/cp437.h"
+#include "app/product.h"
+#include "tools/help_dump.h"
+#include "tools/help_source.h"
+#include "tools/tool_files.h"
 
 namespace {
 
-using kor::HelpFileSource;
+using namespace kor;
 
-struct Compiler {
-  HelpFileSource source;
-  std::map<int, kor::HelpTopicSource> topics;
-  int topic = 0;
-  int line = 0;
-  std::string error;
+constexpr int kExitOk = 0;
+constexpr int kExitSourceErrors = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitFiles = 3;
 
-  bool Fail(const std::string& message) {
-    error = "line " + std::to_string(line) + ": " + message;
-    return false;
-  }
-};
+constexpr std::string_view kUsage =
+    "usage: kortools-makehelp SOURCE OUTPUT | --dump FILE [OUTPUT] | --help | --version\n";
 
-// One UTF-8 character at i as CP437, i moved past it.
-bool TakeCharacter(const std::string& text, std::size_t& i, std::string& out) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (i + length > text.size()) return false;
-  char32_t cp = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
-  for (std::size_t k = 1; k < length; ++k) {
-    cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-  }
-  i += length;
-  if (cp < 0x20) return false;
-  const std::optional<std::uint8_t> code = kor::UnicodeToCp437(cp);
-  if (!code) return false;
-  out.push_back(static_cast<char>(*code));
-  return true;
+constexpr std::string_view kHelp =
+    "Compiles a help source into the help file KorTools reads (toolshlp.hlp).\n"
+    "\n"
+    "  kortools-makehelp SOURCE OUTPUT       compile SOURCE into the help file OUTPUT\n"
+    "  kortools-makehelp --dump FILE [OUTPUT]  write the help file FILE back as source,\n"
+    "                                        to standard output or into OUTPUT\n"
+    "  kortools-makehelp --help | --version\n"
+    "\n"
+    "Source lines: @width N, @topic N Name, @index N..., # comments before the first\n"
+    "@topic, @@ for a text line starting with @; marks {1} {2} {3} {ref N}...{/ref}\n"
+    "{page} and {{ for a brace. Messages read FILE:LINE: message.\n"
+    "Exit status: 0 done, 1 errors in the source or a damaged help file,\n"
+    "2 wrong arguments, 3 a file cannot be read or written.\n";
+
+int Report(const std::string& file, const std::string& message, int status) {
+  std::cerr << file << ": " << message << "\n";
+  return status;
 }
 
-bool TakeMark(Compiler& c, const std::string& text, std::size_t& i, std::string& out) {
-  const std::size_t end = text.find('}', i);
-  if (end == std::string::npos) return c.Fail("a { without }");
-  const std::string mark = text.substr(i + 1, end - i - 1);
-  i = end + 1;
-  if (mark == "1" || mark == "2" || mark == "3") {
-    out.push_back(static_cast<char>(mark[0] - '0'));
-  } else if (mark == "page") {
-    out.push_back('\x0C');
-  } else if (mark == "/ref") {
-    out.push_back('\x05');
-  } else if (mark.rfind("ref ", 0) == 0) {
-    const int target = std::stoi(mark.substr(4));
-    if (target < 0 || target > 65535) return c.Fail("a cross-reference out of range");
-    out += {'\x04', static_cast<char>(target & 0xFF), static_cast<char>(target >> 8), '\x05'};
-  } else {
-    return c.Fail("unknown mark {" + mark + "}");
+void PrintMessages(const std::string& file, const std::vector<HelpMessage>& messages) {
+  for (const HelpMessage& m : messages) {
+    std::cerr << file;
+    if (m.line > 0) std::cerr << ":" << m.line;
+    std::cerr << ": " << (m.warning ? "warning: " : "") << m.text << "\n";
   }
-  return true;
 }
 
-bool AddTextLine(Compiler& c, const std::string& line) {
-  std::string& text = c.topics[c.topic].text;
-  for (std::size_t i = 0; i < line.size();) {
-    if (line.compare(i, 2, "{{") == 0) {
-      text.push_back('{');
-      i += 2;
-    } else if (line[i] == '{') {
-      if (!TakeMark(c, line, i, text)) return false;
-    } else if (!TakeCharacter(line, i, text)) {
-      return c.Fail("a character that code page 437 lacks");
-    }
-  }
-  text.push_back('\r');
-  return true;
+int CompileFile(const std::string& sourcePath, const std::string& outputPath) {
+  std::string source, error;
+  if (!ReadWholeFile(sourcePath, source, error)) return Report(sourcePath, error, kExitFiles);
+  const CompiledHelpSource compiled = CompileHelpSource(source);
+  PrintMessages(sourcePath, compiled.messages);
+  std::vector<std::uint8_t> image;
+  if (compiled.HasErrors()) return kExitSourceErrors;
+  if (!BuildHelpFile(compiled.file, image))
+    return Report(sourcePath, "the help does not fit a help file", kExitSourceErrors);
+  const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
+  if (!ReplaceFile(outputPath, bytes, error)) return Report(outputPath, error, kExitFiles);
+  return kExitOk;
 }
 
-bool Directive(Compiler& c, const std::string& line) {
-  std::istringstream words(line);
-  std::string word;
-  words >> word;
-  if (word == "@width") {
-    int width = 0;
-    if (!(words >> width) || width < 10 || width > 80) return c.Fail("@width takes 10 to 80");
-    c.source.windowWidth = static_cast<std::uint8_t>(width);
-  } else if (word == "@topic") {
-    if (!(words >> c.topic) || c.topic < 1 || c.topic > 65535) return c.Fail("@topic N Name");
-    std::string name;
-    std::getline(words >> std::ws, name);
-    std::string cp437;
-    for (std::size_t i = 0; i < name.size();) {
-      if (!TakeCharacter(name, i, cp437)) return c.Fail("a character that code page 437 lacks");
-    }
-    c.topics[c.topic].name = cp437;
-  } else if (word == "@index") {
-    for (int topic = 0; words >> topic;)
-      c.source.index.push_back(static_cast<std::uint16_t>(topic));
-  } else {
-    return c.Fail("unknown directive " + word);
+int DumpFile(const std::string& helpPath, const char* outputPath) {
+  HelpFileSource file;
+  std::string source, error;
+  switch (ReadHelpFile(helpPath, file, error)) {
+    case HelpReadFault::kNone:
+      break;
+    case HelpReadFault::kUnreadable:
+      return Report(helpPath, error, kExitFiles);
+    case HelpReadFault::kDamaged:
+      return Report(helpPath, error, kExitSourceErrors);
   }
-  return true;
+  if (!WriteHelpSource(file, source, error)) return Report(helpPath, error, kExitSourceErrors);
+  if (!outputPath) {
+    std::cout << source << std::flush;
+    return std::cout ? kExitOk : Report("standard output", "cannot be written", kExitFiles);
+  }
+  if (!ReplaceFile(outputPath, source, error)) return Report(outputPath, error, kExitFiles);
+  return kExitOk;
 }
 
-bool Compile(Compiler& c, std::istream& in) {
-  for (std::string line; std::getline(in, line);) {
-    ++c.line;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind('@', 0) == 0) {
-      if (!Directive(c, line)) return false;
-    } else if (c.topic == 0) {
-      if (!line.empty() && line[0] != '#') return c.Fail("text before the first @topic");
-    } else if (!AddTextLine(c, line)) {
-      return false;
-    }
-  }
-  if (c.topics.empty()) return c.Fail("no topic");
-  const int last = c.topics.rbegin()->first;
-  for (int t = 1; t <= last; ++t) {
-    const auto found = c.topics.find(t);
-    kor::HelpTopicSource topic = found != c.topics.end() ? found->second : kor::HelpTopicSource{};
-    topic.missing = found == c.topics.end();
-    c.source.topics.push_back(topic);
-  }
-  return true;
+bool IsOption(const char* argument) {
+  return argument[0] == '-';
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: kortools-makehelp SOURCE OUTPUT\n";
-    return 2;
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help") {
+    std::cout << kHelp;
+    return kExitOk;
   }
-  std::ifstream in(argv[1]);
-  if (!in) {
-    std::cerr << argv[1] << ": cannot be read\n";
-    return 1;
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << "kortools-makehelp (" << kProductTitle << ")\n";
+    return kExitOk;
   }
-  Compiler compiler;
-  std::vector<std::uint8_t> image;
-  if (!Compile(compiler, in) || !kor::BuildHelpFile(compiler.source, image)) {
-    std::cerr << argv[1] << ": "
-              << (compiler.error.empty() ? "does not fit the help file format" : compiler.error)
-              << "\n";
-    return 1;
+  if ((args.size() == 2 || args.size() == 3) && args[0] == "--dump" && !IsOption(argv[2]) &&
+      (args.size() == 2 || !IsOption(argv[3]))) {
+    return DumpFile(argv[2], args.size() == 3 ? argv[3] : nullptr);
   }
-  std::ofstream out(argv[2], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(image.data()),
-            static_cast<std::streamsize>(image.size()));
-  if (!out) {
-    std::cerr << argv[2] << ": cannot be written\n";
-    return 1;
-  }
-  return 0;
+  if (args.size() == 2 && !IsOption(argv[1]) && !IsOption(argv[2]))
+    return CompileFile(argv[1], argv[2]);
+  std::cerr << kUsage;
+  return kExitUsage;
 }

@@ -62,16 +62,6 @@ bool TopicInRange(const HelpFileHeader& header, std::uint16_t topic) {
   return topic >= 1 && topic <= header.topicCount;
 }
 
-bool ReadTopicEntry(const HelpFile& file, const HelpFileHeader& header, std::uint16_t topic,
-                    TopicEntry& entry) {
-  std::array<std::uint8_t, kTopicEntrySize> bytes{};
-  if (!ReadExactly(file, HelpDirectoryOffset(header) + (topic - 1ULL) * kTopicEntrySize, bytes)) {
-    return false;
-  }
-  entry = {Le32(bytes, 0), Le16(bytes, 4)};
-  return true;
-}
-
 // The four-bit codes of the packed bytes, low half first; a byte is used up once its high
 // half has been taken.
 struct CodeReader {
@@ -166,10 +156,21 @@ std::string TopicNameInBlock(std::span<const std::uint8_t> names, std::uint8_t n
   return TopicNameFromRecord(names.subspan(start, nameSize));
 }
 
+bool ReadTopicEntry(const HelpFile& file, const HelpFileHeader& header, std::uint16_t topic,
+                    TopicEntry& entry) {
+  std::array<std::uint8_t, kTopicEntrySize> bytes{};
+  if (!TopicInRange(header, topic) ||
+      !ReadExactly(file, HelpDirectoryOffset(header) + (topic - 1ULL) * kTopicEntrySize, bytes)) {
+    return false;
+  }
+  entry = {Le32(bytes, 0), Le16(bytes, 4)};
+  return true;
+}
+
 bool LoadTopicText(const HelpFile& file, const HelpFileHeader& header, std::uint16_t topic,
                    std::span<std::uint8_t> buffer) {
   TopicEntry entry;
-  const bool loaded = TopicInRange(header, topic) && ReadTopicEntry(file, header, topic, entry) &&
+  const bool loaded = ReadTopicEntry(file, header, topic, entry) &&
                       entry.offset != kMissingTopicOffset && entry.packedLength <= buffer.size() &&
                       ReadExactly(file, entry.offset, buffer.last(entry.packedLength)) &&
                       UnpackTopic(header.packTable, buffer, entry.packedLength);

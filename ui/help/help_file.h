@@ -82,6 +82,10 @@ std::string TopicNameFromRecord(std::span<const std::uint8_t> record);
 std::string TopicNameInBlock(std::span<const std::uint8_t> names, std::uint8_t nameSize,
                              std::uint16_t topic);
 
+// The directory entry of a topic in 1..topicCount; false when it cannot be read.
+bool ReadTopicEntry(const HelpFile& file, const HelpFileHeader& header, std::uint16_t topic,
+                    TopicEntry& entry);
+
 // Loads a topic into buffer (textBufferSize bytes; nothing outside it is touched): the packed
 // bytes go into its tail and are unpacked towards its head. True when the text, from the
 // buffer's first byte, reaches its end mark inside the buffer, scanned as the viewer scans it

@@ -1,0 +1,157 @@
+// The kortools-makehelp binary as an operator runs it: arguments, messages and exit codes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/product.h"
+#include "tests/e2e/plain_run.h"
+#include "tests/e2e/temp_dir.h"
+
+namespace kor {
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::PlainRun;
+
+constexpr int kExitOk = 0;
+constexpr int kExitSourceErrors = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitFiles = 3;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class MakeHelpTest : public ::testing::Test {
+ protected:
+  PlainRun Run(std::vector<std::string> args) const {
+    e2e::ProgramOptions options;
+    options.program = KORTOOLS_MAKEHELP;
+    options.args = std::move(args);
+    options.dir = dir_.Path();
+    return e2e::RunWithoutTerminal(options,
+                                   std::chrono::steady_clock::now() + std::chrono::seconds(60));
+  }
+
+  std::string Path(const std::string& name) const { return (dir_.Path() / name).string(); }
+
+  e2e::TempDir dir_;
+};
+
+class UsageTest : public MakeHelpTest,
+                  public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(UsageTest, AWrongArgumentGivesOneLineOfUsage) {
+  ASSERT_TRUE(dir_.WriteFile("a.txt", "@topic 1 A\n"));
+  const PlainRun run = Run(GetParam());
+  ASSERT_TRUE(run.status.ended);
+  EXPECT_EQ(run.status.code, kExitUsage);
+  const std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 1u) << run.output;
+  EXPECT_TRUE(lines[0].starts_with("usage: kortools-makehelp ")) << run.output;
+  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"a.txt"}) << "nothing is written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, UsageTest,
+                         ::testing::Values(std::vector<std::string>{},
+                                           std::vector<std::string>{"a.txt"},
+                                           std::vector<std::string>{"a.txt", "b.hlp", "c"},
+                                           std::vector<std::string>{"--bogus"},
+                                           std::vector<std::string>{"-h"},
+                                           std::vector<std::string>{"--help", "a.txt"},
+                                           std::vector<std::string>{"--version", "x"},
+                                           std::vector<std::string>{"--dump"},
+                                           std::vector<std::string>{"--dump", "a.txt", "b", "c"},
+                                           std::vector<std::string>{"--dump", "--help"},
+                                           std::vector<std::string>{"a.txt", "--out"},
+                                           std::vector<std::string>{"-x", "a.txt"}));
+
+TEST_F(MakeHelpTest, HelpAndVersionPrintAndSucceed) {
+  const PlainRun help = Run({"--help"});
+  EXPECT_EQ(help.status.code, kExitOk);
+  EXPECT_NE(help.output.find("--dump FILE"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("Exit status"), std::string::npos) << help.output;
+  const PlainRun version = Run({"--version"});
+  EXPECT_EQ(version.status.code, kExitOk);
+  EXPECT_EQ(version.output, std::string("kortools-makehelp (") + kProductTitle + ")\n");
+}
+
+TEST_F(MakeHelpTest, SourceErrorsNameFileAndLineAndWriteNothing) {
+  ASSERT_TRUE(dir_.WriteFile("bad.txt", "@topic 1 A\nfine\n{ref x}a{/ref}\n\tb\n"));
+  ASSERT_TRUE(dir_.WriteFile("out.hlp", "old"));
+  const PlainRun run = Run({"bad.txt", "out.hlp"});
+  EXPECT_EQ(run.status.code, kExitSourceErrors);
+  const std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 2u) << run.output;
+  EXPECT_TRUE(lines[0].starts_with("bad.txt:3: ")) << run.output;
+  EXPECT_TRUE(lines[1].starts_with("bad.txt:4: ")) << run.output;
+  EXPECT_EQ(dir_.ReadFile("out.hlp"), "old");
+  EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"bad.txt", "out.hlp"}));
+}
+
+TEST_F(MakeHelpTest, AWarningStillWritesTheFile) {
+  ASSERT_TRUE(dir_.WriteFile("long.txt", "@width 20\n@topic 1 A name too long for it\n@index 1\n"));
+  const PlainRun run = Run({"long.txt", "out.hlp"});
+  EXPECT_EQ(run.status.code, kExitOk);
+  EXPECT_TRUE(run.output.starts_with("long.txt:2: warning: ")) << run.output;
+  EXPECT_NE(run.output.find("\"A name too long for it\""), std::string::npos) << run.output;
+  EXPECT_FALSE(dir_.ReadFile("out.hlp").empty());
+}
+
+struct FileFault {
+  const char* name;
+  std::vector<std::string> args;
+  int code;
+  const char* excerpt;
+};
+
+class FileFaultTest : public MakeHelpTest, public ::testing::WithParamInterface<FileFault> {};
+
+TEST_P(FileFaultTest, SaysWhatIsWrongWithTheFile) {
+  ASSERT_TRUE(dir_.WriteFile("a.txt", "@topic 1 A\n"));
+  ASSERT_TRUE(dir_.WriteFile("text.hlp", "@topic 1 A\n"));
+  fs::create_directory(dir_.Path() / "sub");
+  const PlainRun run = Run(GetParam().args);
+  EXPECT_EQ(run.status.code, GetParam().code) << run.output;
+  const std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 1u) << run.output;
+  EXPECT_TRUE(lines[0].starts_with(GetParam().excerpt)) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileFaultTest,
+    ::testing::Values(
+        FileFault{"SourceIsADirectory", {"sub", "out.hlp"}, kExitFiles, "sub: is a directory"},
+        FileFault{"SourceMissing", {"none.txt", "out.hlp"}, kExitFiles, "none.txt: No such file"},
+        FileFault{
+            "OutputInAMissingDirectory", {"a.txt", "nodir/out.hlp"}, kExitFiles, "nodir/out.hlp: "},
+        FileFault{"OutputIsADirectory", {"a.txt", "sub"}, kExitFiles, "sub: is a directory"},
+        FileFault{"DumpOfADirectory", {"--dump", "sub"}, kExitFiles, "sub: is a directory"},
+        FileFault{
+            "DumpOfAMissingFile", {"--dump", "none.hlp"}, kExitFiles, "none.hlp: No such file"},
+        FileFault{"DumpOfASource",
+                  {"--dump", "text.hlp"},
+                  kExitSourceErrors,
+                  "text.hlp: not a help file"}),
+    [](const ::testing::TestParamInfo<FileFault>& c) { return std::string(c.param.name); });
+
+TEST_F(MakeHelpTest, TheShippedHelpMakesTheRoundTripThroughTheTool) {
+  ASSERT_EQ(Run({KORTOOLS_HELP_SOURCE, "first.hlp"}).status.code, kExitOk);
+  const PlainRun dump = Run({"--dump", "first.hlp"});
+  ASSERT_EQ(dump.status.code, kExitOk) << dump.output;
+  ASSERT_EQ(Run({"--dump", "first.hlp", "dump.txt"}).status.code, kExitOk);
+  EXPECT_EQ(dir_.ReadFile("dump.txt"), dump.output) << "standard output and OUTPUT hold the same";
+  ASSERT_EQ(Run({"dump.txt", "second.hlp"}).status.code, kExitOk);
+  EXPECT_FALSE(dir_.ReadFile("first.hlp").empty());
+  EXPECT_EQ(dir_.ReadFile("second.hlp"), dir_.ReadFile("first.hlp"));
+}
+
+}  // namespace
+}  // namespace kor

@@ -1,0 +1,40 @@
+// Reading a help source, the text an operator writes, into the content of a help file, checked
+// line by line against what the help file and the program's help window can hold.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/tools_help.h"
+#include "ui/help/help_pack.h"
+#include "ui/screen/screen.h"
+
+namespace kor {
+
+// The widths the program's help window can show: one text column at least, and its right
+// edge on the screen.
+constexpr int kHelpMinWidth = 5;
+constexpr int kHelpMaxWidth = kScreenCols - kToolsHelpLeft + 1;
+constexpr int kHelpDefaultWidth = 60;
+// Frame and a blank on either side: what a line of text may use of the width.
+constexpr int kHelpWidthMargin = 4;
+constexpr int kHelpRowsPerPage = kToolsHelpBottom - kToolsHelpTop - 1;
+
+struct HelpMessage {
+  int line = 0;  // 0: the source as a whole
+  bool warning = false;
+  std::string text;
+};
+
+struct CompiledHelpSource {
+  HelpFileSource file;
+  std::vector<HelpMessage> messages;  // in the order of the lines they name
+
+  bool HasErrors() const;
+};
+
+// Every fault of the source is a message; the file is complete only without errors.
+CompiledHelpSource CompileHelpSource(std::string_view source);
+
+}  // namespace kor
