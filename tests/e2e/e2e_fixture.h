@@ -11,16 +11,11 @@
 #include "tests/e2e/pty_terminal.h"
 #include "tests/e2e/screen_checks.h"
 #include "tests/e2e/temp_dir.h"
+#include "tests/support/case_name.h"
 
 namespace kor::e2e {
 
-// Names the cases of a table after their name field.
-struct CaseName {
-  template <class Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-    return info.param.name;
-  }
-};
+using test::CaseName;
 
 class TerminalTest : public ::testing::Test {
  protected:

@@ -11,6 +11,11 @@
 
 namespace kor::test {
 
+// A character as its plain key.
+constexpr Key Letter(char c) {
+  return static_cast<Key>(static_cast<std::uint8_t>(c));
+}
+
 class KeyScript {
  public:
   void Push(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys); }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/permission_overrides.h"
 #include "ui/screen/screen.h"
@@ -24,6 +25,7 @@ namespace kor {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CaseName;
 
 constexpr uid_t kNobodyUser = 65534;
 constexpr gid_t kNobodyGroup = 65534;
@@ -63,13 +65,6 @@ SettingsRecord RecordOf(const std::string& bytes) {
   std::copy_n(bytes.begin(), record.size(), record.begin());
   return record;
 }
-
-struct CaseName {
-  template <class Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-    return info.param.name;
-  }
-};
 
 // Sets the umask for one test and puts the old one back.
 class UmaskScope {

@@ -97,7 +97,7 @@ TEST_F(EntryLoopTest, EscKeepsWhatEarlierFieldsStored) {
 }
 
 TEST_F(EntryLoopTest, BlankMinutesAreRefusedAndEscLeavesTheVariable) {
-  Script({Ctrl('Y'), kKeyEnter, kKeyEsc});
+  Script({CtrlKey('Y'), kKeyEnter, kKeyEsc});
   EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmdQuit);
   EXPECT_EQ(backend.Tones(), std::vector<int>{700});
   EXPECT_EQ(ReadIds(), (Ids{0, 0, 0}));
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, EntryEndingTest,
                          CaseName());
 
 TEST_F(EntryLoopTest, CtrlKCtrlDIsDone) {
-  Script({Ctrl('K'), Letter('d')});
+  Script({CtrlKey('K'), Letter('d')});
   EXPECT_EQ(EntryEdit(screen, 3, false), EntryCmdDone);
 }
 
@@ -214,7 +214,7 @@ TEST_F(EntryLoopTest, WrapTwoEndsWithPageDownAndPageUp) {
 }
 
 TEST_F(EntryLoopTest, ReadOnlyMovesButStoresNothing) {
-  Script({Letter('7'), kKeyEnter, Ctrl('Y'), kKeyEsc});
+  Script({Letter('7'), kKeyEnter, CtrlKey('Y'), kKeyEsc});
   EXPECT_EQ(EntryEdit(screen, 0, true), EntryCmdQuit);
   EXPECT_EQ(hookIds, (Ids{0, 1}));
   EXPECT_EQ(minutes, 5);

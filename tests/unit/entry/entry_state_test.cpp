@@ -66,11 +66,11 @@ TEST_P(EntryKeyCaseTest, ReadsAsItsCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EntryKeyCaseTest,
-    ::testing::Values(KeyCase{"CtrlP", {Ctrl('P')}, EntryCmdCtrlChar},
-                      KeyCase{"CtrlQCtrlL", {Ctrl('Q'), Letter('l')}, EntryCmdRestore},
-                      KeyCase{"CtrlQR", {Ctrl('Q'), Letter('R')}, EntryCmdFirstField},
-                      KeyCase{"CtrlQCtrlC", {Ctrl('Q'), Ctrl('C')}, EntryCmdLastField},
-                      KeyCase{"CtrlKD", {Ctrl('K'), Letter('d')}, EntryCmdDone},
+    ::testing::Values(KeyCase{"CtrlP", {CtrlKey('P')}, EntryCmdCtrlChar},
+                      KeyCase{"CtrlQCtrlL", {CtrlKey('Q'), Letter('l')}, EntryCmdRestore},
+                      KeyCase{"CtrlQR", {CtrlKey('Q'), Letter('R')}, EntryCmdFirstField},
+                      KeyCase{"CtrlQCtrlC", {CtrlKey('Q'), CtrlKey('C')}, EntryCmdLastField},
+                      KeyCase{"CtrlKD", {CtrlKey('K'), Letter('d')}, EntryCmdDone},
                       KeyCase{"CtrlBackspace", {kKeyCtrlBackspace}, EntryCmdBackspace},
                       KeyCase{"Blank", {Letter(' ')}, EntryCmdIncrement},
                       KeyCase{"Minus", {Letter('-')}, EntryCmdDecrement},

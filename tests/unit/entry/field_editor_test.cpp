@@ -98,24 +98,24 @@ const EditCase kEditCases[] = {
      2,
      0,
      "one two three",
-     {kKeyHome, kKeyCtrlRight, Ctrl('T'), kKeyEnter},
+     {kKeyHome, kKeyCtrlRight, CtrlKey('T'), kKeyEnter},
      "one three",
      EntryCmdEnter},
     {"WordLeftFromTheEndThenDeleteWord",
      2,
      0,
      "one two three",
-     {kKeyEnd, kKeyCtrlLeft, Ctrl('T'), kKeyEnter},
+     {kKeyEnd, kKeyCtrlLeft, CtrlKey('T'), kKeyEnter},
      "one two",
      EntryCmdEnter},
     {"BackspaceAtTheEnd", 2, 0, "abc", {kKeyBackspace, kKeyEnter}, "ab", EntryCmdEnter},
     {"DeleteUnderTheCursor", 2, 0, "abc", {kKeyHome, kKeyDel, kKeyEnter}, "bc", EntryCmdEnter},
-    {"ClearFieldThenType", 2, 0, "abc", {Ctrl('Y'), Letter('q'), kKeyEnter}, "q", EntryCmdEnter},
+    {"ClearFieldThenType", 2, 0, "abc", {CtrlKey('Y'), Letter('q'), kKeyEnter}, "q", EntryCmdEnter},
     {"RestoreGivesBackTheStartingText",
      2,
      0,
      "abc",
-     {Letter('d'), Ctrl('R'), kKeyEnter},
+     {Letter('d'), CtrlKey('R'), kKeyEnter},
      "abc",
      EntryCmdEnter},
     {"OvertypeReplaces",
@@ -129,7 +129,7 @@ const EditCase kEditCases[] = {
      2,
      0,
      "ab",
-     {Ctrl('P'), Ctrl('A'), kKeyEnter},
+     {CtrlKey('P'), CtrlKey('A'), kKeyEnter},
      "ab\x01",
      EntryCmdEnter},
     {"EscThrowsTheChangesAway",
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FieldEditorTest, BlankMinutesAreRefusedUntilEsc) {
   ReportErrors();
-  Script({Ctrl('Y'), kKeyEnter, kKeyEsc});
+  Script({CtrlKey('Y'), kKeyEnter, kKeyEsc});
   EXPECT_EQ(EditOne(0), EntryCmdQuit);
   EXPECT_EQ(errors, (std::vector<EntryError>{{4, "Invalid number format."}}));
   ASSERT_EQ(reads.size(), 3u);
@@ -212,7 +212,7 @@ TEST_F(FieldEditorTest, BlankMinutesAreRefusedUntilEsc) {
 
 TEST_F(FieldEditorTest, RefusalWithoutAnErrorHookBeepsAndCallsThePreEditHook) {
   WatchHooks();
-  Script({Ctrl('Y'), kKeyEnter, Letter('3'), kKeyEnter});
+  Script({CtrlKey('Y'), kKeyEnter, Letter('3'), kKeyEnter});
   EXPECT_EQ(EditOne(0), EntryCmdEnter);
   EXPECT_EQ(backend.Tones(), std::vector<int>{700});
   EXPECT_EQ(hookIds, std::vector<std::uint16_t>{0});
@@ -233,7 +233,7 @@ TEST_F(FieldEditorTest, ALoadedCharOutsideTheSetIsRefusedWithTheCursorOnIt) {
 
 TEST_F(FieldEditorTest, CursorShowsInsertOvertypeAndTheAwaitedControlKey) {
   CursorSetShape(CursorShape::Hidden);
-  Script({kKeyIns, Ctrl('P'), Letter('a'), kKeyIns, kKeyEsc});
+  Script({kKeyIns, CtrlKey('P'), Letter('a'), kKeyIns, kKeyEsc});
   EditOne(2);
   ASSERT_EQ(reads.size(), 5u);
   EXPECT_EQ(reads[0].cursor.shape, CursorShape::HalfBlock);
@@ -247,7 +247,7 @@ TEST_F(FieldEditorTest, CursorShowsInsertOvertypeAndTheAwaitedControlKey) {
 
 TEST_F(FieldEditorTest, ControlCharIsRefusedWhenItWouldNotShow) {
   Field(2).controlColour = Field(2).editColour;
-  Script({Ctrl('P'), Letter('a'), kKeyEnter});
+  Script({CtrlKey('P'), Letter('a'), kKeyEnter});
   EditOne(2);
   EXPECT_EQ(Field(2).text, Padded("a", 50));
 }
@@ -281,7 +281,7 @@ TEST_F(FieldEditorTest, APendingCommandIsCarriedOutBeforeAnyKey) {
 TEST_F(FieldEditorTest, ReadOnlyScreenOnlyMoves) {
   screen.readOnly = true;
   SetCountedText(switches[0], "abc");
-  Script({Letter('x'), kKeyBackspace, Ctrl('Y'), kKeyEnter});
+  Script({Letter('x'), kKeyBackspace, CtrlKey('Y'), kKeyEnter});
   EXPECT_EQ(EditOne(2), EntryCmdEnter);
   EXPECT_EQ(Field(2).text, Padded("abc", 50));
 }
@@ -313,7 +313,7 @@ TEST_F(SegmentTest, TabInTheLastSegmentLeaves) {
 }
 
 TEST_F(SegmentTest, TypingSkipsTheLiteral) {
-  Script({Ctrl('Y'), Letter('1'), Letter('2'), Letter('3'), kKeyEsc});
+  Script({CtrlKey('Y'), Letter('1'), Letter('2'), Letter('3'), kKeyEsc});
   EditOne(0);
   EXPECT_EQ(reads.back().row.substr(9, 5), "12-3 ");
   EXPECT_EQ(reads.back().cursor.col, 14);
@@ -343,7 +343,7 @@ TEST_P(LiteralsOnlyTest, DeletingChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, LiteralsOnlyTest,
                          ::testing::Values(kKeyCtrlHome, kKeyCtrlEnd, kKeyBackspace, kKeyDel,
-                                           Ctrl('T'), Ctrl('Y')));
+                                           CtrlKey('T'), CtrlKey('Y')));
 
 }  // namespace
 }  // namespace kor::test

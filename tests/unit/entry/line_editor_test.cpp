@@ -14,7 +14,6 @@
 namespace kor {
 namespace {
 
-using test::Ctrl;
 using test::Letter;
 using test::LineRead;
 using test::LineTest;
@@ -57,31 +56,31 @@ INSTANTIATE_TEST_SUITE_P(
                       BindingCase{"CtrlRight", {kKeyCtrlRight}, LineCmdWordRight},
                       BindingCase{"CtrlEnd", {kKeyCtrlEnd}, LineCmdDeleteToEnd},
                       BindingCase{"CtrlHome", {kKeyCtrlHome}, LineCmdDeleteToStart},
-                      BindingCase{"CtrlA", {Ctrl('A')}, LineCmdWordLeft},
-                      BindingCase{"CtrlD", {Ctrl('D')}, LineCmdRight},
-                      BindingCase{"CtrlF", {Ctrl('F')}, LineCmdWordRight},
-                      BindingCase{"CtrlG", {Ctrl('G')}, LineCmdDeleteChar},
+                      BindingCase{"CtrlA", {CtrlKey('A')}, LineCmdWordLeft},
+                      BindingCase{"CtrlD", {CtrlKey('D')}, LineCmdRight},
+                      BindingCase{"CtrlF", {CtrlKey('F')}, LineCmdWordRight},
+                      BindingCase{"CtrlG", {CtrlKey('G')}, LineCmdDeleteChar},
                       BindingCase{"Backspace", {kKeyBackspace}, LineCmdDeleteLeft},
                       BindingCase{"Enter", {kKeyEnter}, LineCmdAccept},
-                      BindingCase{"CtrlP", {Ctrl('P')}, LineCmdLiteral},
-                      BindingCase{"CtrlR", {Ctrl('R')}, LineCmdRestore},
-                      BindingCase{"CtrlS", {Ctrl('S')}, LineCmdLeft},
-                      BindingCase{"CtrlT", {Ctrl('T')}, LineCmdDeleteWord},
-                      BindingCase{"CtrlX", {Ctrl('X')}, LineCmdDeleteText},
-                      BindingCase{"CtrlY", {Ctrl('Y')}, LineCmdDeleteText},
+                      BindingCase{"CtrlP", {CtrlKey('P')}, LineCmdLiteral},
+                      BindingCase{"CtrlR", {CtrlKey('R')}, LineCmdRestore},
+                      BindingCase{"CtrlS", {CtrlKey('S')}, LineCmdLeft},
+                      BindingCase{"CtrlT", {CtrlKey('T')}, LineCmdDeleteWord},
+                      BindingCase{"CtrlX", {CtrlKey('X')}, LineCmdDeleteText},
+                      BindingCase{"CtrlY", {CtrlKey('Y')}, LineCmdDeleteText},
                       BindingCase{"Esc", {kKeyEsc}, LineCmdQuit},
                       BindingCase{"CtrlBackspace", {kKeyCtrlBackspace}, LineCmdDeleteLeft},
-                      BindingCase{"CtrlQCtrlD", {Ctrl('Q'), Ctrl('D')}, LineCmdEnd},
-                      BindingCase{"CtrlQCtrlL", {Ctrl('Q'), Ctrl('L')}, LineCmdRestore},
-                      BindingCase{"CtrlQCtrlS", {Ctrl('Q'), Ctrl('S')}, LineCmdStart},
-                      BindingCase{"CtrlQCtrlY", {Ctrl('Q'), Ctrl('Y')}, LineCmdDeleteToEnd},
+                      BindingCase{"CtrlQCtrlD", {CtrlKey('Q'), CtrlKey('D')}, LineCmdEnd},
+                      BindingCase{"CtrlQCtrlL", {CtrlKey('Q'), CtrlKey('L')}, LineCmdRestore},
+                      BindingCase{"CtrlQCtrlS", {CtrlKey('Q'), CtrlKey('S')}, LineCmdStart},
+                      BindingCase{"CtrlQCtrlY", {CtrlKey('Q'), CtrlKey('Y')}, LineCmdDeleteToEnd},
                       BindingCase{"LeftButton", {kMouseLeft}, LineCmdAccept},
                       BindingCase{"RightButton", {kMouseRight}, LineCmdQuit},
                       BindingCase{"BothButtons", {kMouseLeftRight}, LineCmdHelp},
                       BindingCase{"Letter", {Letter('a')}, LineCmdChar},
-                      BindingCase{"UnboundControl", {Ctrl('B')}, LineCmdNone},
+                      BindingCase{"UnboundControl", {CtrlKey('B')}, LineCmdNone},
                       BindingCase{"UnboundExtended", {kF2}, LineCmdNone},
-                      BindingCase{"CtrlQUnbound", {Ctrl('Q'), Letter('x')}, LineCmdNone}),
+                      BindingCase{"CtrlQUnbound", {CtrlKey('Q'), Letter('x')}, LineCmdNone}),
     test::CaseName());
 
 // --- Editing: from a start text, the keys give the result.
@@ -115,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EditCase{"FirstCharReplaces", "abc", 10, {kX, kEnter}, "x"},
         EditCase{"MoveFirstKeeps", "abc", 10, {kKeyHome, kX, kEnter}, "xabc"},
-        EditCase{"UnboundFirstKeeps", "abc", 10, {Ctrl('B'), kX, kEnter}, "abcx"},
+        EditCase{"UnboundFirstKeeps", "abc", 10, {CtrlKey('B'), kX, kEnter}, "abcx"},
         EditCase{"InsertStopsAtMaxLen", "abc", 3, {kKeyHome, kX, kEnter}, "abc"},
         EditCase{"Overtype", "abc", 10, {kKeyIns, kKeyHome, kX, kEnter}, "xbc"},
         EditCase{"OvertypeGrowsToMaxLen", "ab", 3, {kKeyIns, kX, Letter('y'), kEnter}, "abx"},
@@ -124,48 +123,59 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"CtrlBackspace", "abc", 10, {kKeyCtrlBackspace, kEnter}, "ab"},
         EditCase{"BackspaceAtStart", "abc", 10, {kKeyHome, kKeyBackspace, kEnter}, "abc"},
         EditCase{"Del", "abc", 10, {kKeyHome, kKeyDel, kEnter}, "bc"},
-        EditCase{"CtrlG", "abc", 10, {kKeyHome, Ctrl('G'), kEnter}, "bc"},
+        EditCase{"CtrlG", "abc", 10, {kKeyHome, CtrlKey('G'), kEnter}, "bc"},
         EditCase{"DelBehindText", "abc", 10, {kKeyDel, kEnter}, "abc"},
-        EditCase{"CtrlSCtrlD", "abc", 10, {Ctrl('S'), Ctrl('S'), Ctrl('D'), kX, kEnter}, "abxc"},
+        EditCase{"CtrlSCtrlD",
+                 "abc",
+                 10,
+                 {CtrlKey('S'), CtrlKey('S'), CtrlKey('D'), kX, kEnter},
+                 "abxc"},
         EditCase{"RightStopsBehindText", "abc", 10, {kKeyRight, kX, kEnter}, "abcx"},
         EditCase{"LeftStopsAtStart", "abc", 10, {kKeyHome, kKeyLeft, kX, kEnter}, "xabc"},
         EditCase{"End", "abc", 10, {kKeyHome, kKeyEnd, kX, kEnter}, "abcx"},
-        EditCase{"CtrlQs", "abc", 10, {Ctrl('Q'), Letter('s'), kX, kEnter}, "xabc"},
-        EditCase{"CtrlQd", "abc", 10, {kKeyHome, Ctrl('Q'), Letter('d'), kX, kEnter}, "abcx"},
-        EditCase{"CtrlQD", "abc", 10, {kKeyHome, Ctrl('Q'), Letter('D'), kX, kEnter}, "abcx"},
-        EditCase{"CtrlQCtrlD", "abc", 10, {kKeyHome, Ctrl('Q'), Ctrl('D'), kX, kEnter}, "abcx"},
+        EditCase{"CtrlQs", "abc", 10, {CtrlKey('Q'), Letter('s'), kX, kEnter}, "xabc"},
+        EditCase{"CtrlQd", "abc", 10, {kKeyHome, CtrlKey('Q'), Letter('d'), kX, kEnter}, "abcx"},
+        EditCase{"CtrlQD", "abc", 10, {kKeyHome, CtrlKey('Q'), Letter('D'), kX, kEnter}, "abcx"},
+        EditCase{
+            "CtrlQCtrlD", "abc", 10, {kKeyHome, CtrlKey('Q'), CtrlKey('D'), kX, kEnter}, "abcx"},
         EditCase{"CtrlQUnboundDropsBoth",
                  "abc",
                  10,
-                 {kKeyHome, Ctrl('Q'), kX, Letter('y'), kEnter},
+                 {kKeyHome, CtrlKey('Q'), kX, Letter('y'), kEnter},
                  "yabc"},
         EditCase{"CtrlEnd", "abcd", 10, {kKeyHome, kKeyRight, kKeyCtrlEnd, kEnter}, "a"},
-        EditCase{"CtrlQy", "abcd", 10, {kKeyHome, kKeyRight, Ctrl('Q'), Letter('y'), kEnter}, "a"},
+        EditCase{
+            "CtrlQy", "abcd", 10, {kKeyHome, kKeyRight, CtrlKey('Q'), Letter('y'), kEnter}, "a"},
         EditCase{"CtrlHome", "abcd", 10, {kKeyLeft, kKeyCtrlHome, kX, kEnter}, "xd"},
-        EditCase{"CtrlX", "abc", 10, {Ctrl('X'), Letter('z'), kEnter}, "z"},
-        EditCase{"CtrlY", "abc", 10, {Ctrl('Y'), kEnter}, ""},
-        EditCase{"CtrlTWordAndBlanks", "ab  cd", 10, {kKeyHome, Ctrl('T'), kEnter}, "cd"},
-        EditCase{"CtrlTRestOfWord", "abc de", 10, {kKeyHome, kKeyRight, Ctrl('T'), kEnter}, "ade"},
+        EditCase{"CtrlX", "abc", 10, {CtrlKey('X'), Letter('z'), kEnter}, "z"},
+        EditCase{"CtrlY", "abc", 10, {CtrlKey('Y'), kEnter}, ""},
+        EditCase{"CtrlTWordAndBlanks", "ab  cd", 10, {kKeyHome, CtrlKey('T'), kEnter}, "cd"},
+        EditCase{
+            "CtrlTRestOfWord", "abc de", 10, {kKeyHome, kKeyRight, CtrlKey('T'), kEnter}, "ade"},
         EditCase{"CtrlTOnBlanks",
                  "ab  cd",
                  10,
-                 {kKeyHome, kKeyRight, kKeyRight, Ctrl('T'), kEnter},
+                 {kKeyHome, kKeyRight, kKeyRight, CtrlKey('T'), kEnter},
                  "abcd"},
-        EditCase{"CtrlTLastWord", "ab cd", 10, {kKeyLeft, kKeyLeft, Ctrl('T'), kEnter}, "ab"},
-        EditCase{"CtrlTBehindText", "ab", 10, {Ctrl('T'), kEnter}, "ab"},
-        EditCase{"WordLeftFromEndLandsOnC", "ab  cd", 10, {Ctrl('A'), kX, kEnter}, "ab  xcd"},
+        EditCase{"CtrlTLastWord", "ab cd", 10, {kKeyLeft, kKeyLeft, CtrlKey('T'), kEnter}, "ab"},
+        EditCase{"CtrlTBehindText", "ab", 10, {CtrlKey('T'), kEnter}, "ab"},
+        EditCase{"WordLeftFromEndLandsOnC", "ab  cd", 10, {CtrlKey('A'), kX, kEnter}, "ab  xcd"},
         EditCase{
             "CtrlLeftTwice", "ab  cd", 10, {kKeyCtrlLeft, kKeyCtrlLeft, kX, kEnter}, "xab  cd"},
-        EditCase{"WordLeftAtStart", "ab", 10, {kKeyHome, Ctrl('A'), kX, kEnter}, "xab"},
-        EditCase{
-            "WordRightFromALandsOnC", "ab  cd", 10, {kKeyHome, Ctrl('F'), kX, kEnter}, "ab  xcd"},
+        EditCase{"WordLeftAtStart", "ab", 10, {kKeyHome, CtrlKey('A'), kX, kEnter}, "xab"},
+        EditCase{"WordRightFromALandsOnC",
+                 "ab  cd",
+                 10,
+                 {kKeyHome, CtrlKey('F'), kX, kEnter},
+                 "ab  xcd"},
         EditCase{"CtrlRightToEnd",
                  "ab  cd",
                  10,
                  {kKeyHome, kKeyCtrlRight, kKeyCtrlRight, kX, kEnter},
                  "ab  cdx"},
-        EditCase{"CtrlR", "abc", 10, {kKeyBackspace, kKeyBackspace, Ctrl('R'), kX, kEnter}, "abcx"},
-        EditCase{"CtrlQl", "abc", 10, {kKeyBackspace, Ctrl('Q'), Letter('l'), kEnter}, "abc"},
+        EditCase{
+            "CtrlR", "abc", 10, {kKeyBackspace, kKeyBackspace, CtrlKey('R'), kX, kEnter}, "abcx"},
+        EditCase{"CtrlQl", "abc", 10, {kKeyBackspace, CtrlKey('Q'), Letter('l'), kEnter}, "abc"},
         EditCase{"BlanksTrimmed", "  ab  ", 10, {kEnter}, "ab"},
         EditCase{"OnlyBlanks", "   ", 10, {kEnter}, ""},
         EditCase{"LeftButtonAccepts", "abc", 10, {kMouseLeft}, "abc"},
@@ -277,7 +287,7 @@ TEST_F(LineTest, ScrollingKeepsTheCursorInView) {
 TEST_F(LineTest, CursorShapeFollowsTheModeAndComesBack) {
   CursorMove(3, 3);
   CursorSetShape(CursorShape::Hidden);
-  Script({kKeyIns, Ctrl('P'), Ctrl('B'), kKeyIns, kKeyEnter});
+  Script({kKeyIns, CtrlKey('P'), CtrlKey('B'), kKeyIns, kKeyEnter});
   EXPECT_EQ(Edit("ab"), "ab\x02");
   ASSERT_EQ(reads.size(), 5u);
   const CursorShape shapes[] = {CursorShape::HalfBlock, CursorShape::Underline,
@@ -304,26 +314,26 @@ TEST_F(LineTest, BreakCheckLeftOffWhenItWasOff) {
 }
 
 TEST_F(LineTest, LiteralKeyEntersAControlCharacter) {
-  Script({kKeyEnd, Ctrl('P'), Ctrl('B'), kKeyEnter});
+  Script({kKeyEnd, CtrlKey('P'), CtrlKey('B'), kKeyEnter});
   EXPECT_EQ(Edit("ab"), "ab\x02");
   EXPECT_EQ(Area(4), "abB ");
   EXPECT_EQ(test::AttrAt(kFieldCol + 2, kRow), kCtrlAttr);
 }
 
 TEST_F(LineTest, LiteralKeyFirstReplacesTheText) {
-  Script({Ctrl('P'), Ctrl('B'), kKeyEnter});
+  Script({CtrlKey('P'), CtrlKey('B'), kKeyEnter});
   EXPECT_EQ(Edit("ab"), "\x02");
 }
 
 TEST_F(LineTest, LiteralKeyRefusedWhenCtrlAttrIsTextAttr) {
-  Script({Ctrl('P'), Ctrl('B'), kX, kKeyEnter});
+  Script({CtrlKey('P'), CtrlKey('B'), kX, kKeyEnter});
   EXPECT_EQ(Edit("ab", 10, kTextAttr), "abx");
   EXPECT_EQ(reads[1].cursor.shape, CursorShape::HalfBlock);
 }
 
 TEST_F(LineTest, LiteralKeyAllowedWithEqualAttrsWithoutLetters) {
   LineOptionsInUse().ctrlAsLetters = false;
-  Script({kKeyEnd, Ctrl('P'), Ctrl('B'), kKeyEnter});
+  Script({kKeyEnd, CtrlKey('P'), CtrlKey('B'), kKeyEnter});
   EXPECT_EQ(Edit("ab", 10, kTextAttr), "ab\x02");
 }
 
@@ -366,7 +376,7 @@ TEST_F(LineTest, ForceUpper) {
 
 TEST_F(LineTest, CursorAtStartWithoutCursorAtEnd) {
   LineOptionsInUse().cursorAtEnd = false;
-  Script({kKeyRight, kX, Ctrl('R'), Letter('y'), kKeyEnter});
+  Script({kKeyRight, kX, CtrlKey('R'), Letter('y'), kKeyEnter});
   EXPECT_EQ(Edit("abc"), "yabc");
   EXPECT_EQ(reads[0].cursor.col, kFieldCol);
 }
@@ -419,8 +429,8 @@ class LineEmptyAreaTest : public LineTest, public ::testing::WithParamInterface<
 
 TEST_P(LineEmptyAreaTest, MaxLenZeroTakesNothing) {
   LineOptionsInUse().cursorCell = GetParam().cursorCell;
-  Script({kX, kKeyLeft, kKeyCtrlEnd, Ctrl('T'), Ctrl('A'), Ctrl('F'), kKeyIns, kX, kKeyBackspace,
-          kKeyCtrlHome, kKeyEnter});
+  Script({kX, kKeyLeft, kKeyCtrlEnd, CtrlKey('T'), CtrlKey('A'), CtrlKey('F'), kKeyIns, kX,
+          kKeyBackspace, kKeyCtrlHome, kKeyEnter});
   EXPECT_EQ(Edit("abc", 0), "");
   for (const LineRead& read : reads) EXPECT_EQ(read.cursor.col, kFieldCol);
   EXPECT_EQ(test::AttrAt(kFieldCol + 1, kRow), 0x07);

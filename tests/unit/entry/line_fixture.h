@@ -12,26 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/support/key_script.h"
 #include "tests/support/memory_backend.h"
 #include "ui/entry/line_editor.h"
 
 namespace kor::test {
-
-constexpr Key Letter(char c) {
-  return static_cast<Key>(static_cast<std::uint8_t>(c));
-}
-constexpr Key Ctrl(char letter) {
-  return static_cast<Key>(letter - '@');
-}
-
-// Names the cases of a table after their name field.
-struct CaseName {
-  template <class Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-    return info.param.name;
-  }
-};
 
 struct LineRead {
   std::string row;  // the watched row as text

@@ -12,7 +12,6 @@
 namespace kor {
 namespace {
 
-using test::Ctrl;
 using test::Letter;
 using test::LineRead;
 using test::LineTest;
@@ -103,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                  125,
                  false,
                  0},
-        NodeCase{"EmptyIsInvalid", 5, {Ctrl('X'), kEnter, kEsc}, 5, true, 1},
+        NodeCase{"EmptyIsInvalid", 5, {CtrlKey('X'), kEnter, kEsc}, 5, true, 1},
         NodeCase{"ZeroIsInvalid", 5, {Letter('0'), kEnter, kEsc}, 5, true, 1},
         NodeCase{"AboveRangeIsInvalid",
                  5,
@@ -125,25 +124,25 @@ INSTANTIATE_TEST_SUITE_P(
         NodeCase{"BeepsEachTime", 5, {Letter('0'), kEnter, kEnter, kEsc}, 5, true, 2},
         NodeCase{"CtrlQdToEnd",
                  12,
-                 {kKeyHome, Ctrl('Q'), Letter('d'), Letter('3'), kEnter},
+                 {kKeyHome, CtrlKey('Q'), Letter('d'), Letter('3'), kEnter},
                  123,
                  false,
                  0},
         NodeCase{"CtrlQDToEnd",
                  12,
-                 {kKeyHome, Ctrl('Q'), Letter('D'), Letter('3'), kEnter},
+                 {kKeyHome, CtrlKey('Q'), Letter('D'), Letter('3'), kEnter},
                  123,
                  false,
                  0},
         NodeCase{"CtrlQCtrlDToEnd",
                  12,
-                 {kKeyHome, Ctrl('Q'), Ctrl('D'), Letter('3'), kEnter},
+                 {kKeyHome, CtrlKey('Q'), CtrlKey('D'), Letter('3'), kEnter},
                  123,
                  false,
                  0},
         NodeCase{"CtrlPRefused",
                  5,
-                 {kKeyRight, Ctrl('P'), Ctrl('B'), Letter('1'), kEnter},
+                 {kKeyRight, CtrlKey('P'), CtrlKey('B'), Letter('1'), kEnter},
                  51,
                  false,
                  0},
@@ -287,7 +286,8 @@ TEST_F(LineTest, NumberPromptsPutTheirOptionsBack) {
   LineOptionsInUse().ctrlAsLetters = false;
   // Trailing blanks read only because the prompt trims; Ctrl-P is refused only because the
   // prompt shows control characters as letters.
-  Script({Letter('1'), Letter('2'), Letter(' '), kEnter, kKeyLeft, Ctrl('P'), Ctrl('B'), kEnter});
+  Script({Letter('1'), Letter('2'), Letter(' '), kEnter, kKeyLeft, CtrlKey('P'), CtrlKey('B'),
+          kEnter});
   std::int32_t value = 0;
   EditLongNumber("N: ", kRow, 1, 5, 0x0B, 0x1A, 0, 0, escaped, value);
   EXPECT_EQ(value, 12);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sys/dos_error.h"
+#include "tests/support/case_name.h"
 #include "tests/unit/help/help_test_file.h"
 #include "ui/help/help_pack.h"
 
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"ShortAndWrongId", [] { return Resized(WithId("XXXX"), 10); }, kDiskReadError},
         HeaderCase{"WrongId", [] { return WithId("TPH1"); }, kHelpBadIdentification},
         HeaderCase{"LowerCaseId", [] { return WithId("tph2"); }, kHelpBadIdentification}),
-    [](const auto& param) { return std::string(param.param.name); });
+    CaseName());
 
 TEST(HelpHeaderTest, AFailedReadGivesItsErrorNumber) {
   const std::string dir = std::filesystem::temp_directory_path().string();

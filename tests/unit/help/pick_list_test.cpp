@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/table_bytes.h"
+#include "tests/support/case_name.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/table_bytes.h"
 #include "tests/unit/help/pick_fixture.h"
 #include "ui/screen/key_table.h"
 
@@ -17,10 +18,6 @@ namespace {
 
 constexpr int kLeft = 10;
 constexpr int kTop = 4;
-
-constexpr Key kCtrl(char letter) {
-  return static_cast<Key>(letter - 'A' + 1);
-}
 
 std::vector<std::string> ItemRange(int first, int last) {
   std::vector<std::string> rows;
@@ -84,13 +81,19 @@ const MoveCase kMoveCases[] = {
     {"a firstRow that hides the choice below moves up to it", 40, 30, 1, {}, 30, 18},
     {"a firstRow past the last top row", 40, 39, 35, {}, 39, 28},
     {"Left and Right move as Up and Down", 40, 5, 1, {kKeyLeft, kKeyLeft, kKeyRight}, 4, 1},
-    {"Ctrl-E and Ctrl-W move up", 40, 5, 1, {kCtrl('E'), kCtrl('W')}, 3, 1},
-    {"Ctrl-X and Ctrl-Z move down", 40, 5, 1, {kCtrl('X'), kCtrl('Z')}, 7, 1},
-    {"Ctrl-S and Ctrl-D move left and right", 40, 5, 1, {kCtrl('S'), kCtrl('S'), kCtrl('D')}, 4, 1},
-    {"Ctrl-C pages down", 40, 5, 1, {kCtrl('C')}, 18, 6},
-    {"Ctrl-R pages up", 40, 40, 28, {kCtrl('R')}, 27, 27},
-    {"Ctrl-Q Ctrl-C goes to the last item", 40, 5, 1, {kCtrl('Q'), kCtrl('C')}, 40, 28},
-    {"Ctrl-Q r goes to the first item", 40, 35, 28, {kCtrl('Q'), 'r'}, 1, 1},
+    {"Ctrl-E and Ctrl-W move up", 40, 5, 1, {CtrlKey('E'), CtrlKey('W')}, 3, 1},
+    {"Ctrl-X and Ctrl-Z move down", 40, 5, 1, {CtrlKey('X'), CtrlKey('Z')}, 7, 1},
+    {"Ctrl-S and Ctrl-D move left and right",
+     40,
+     5,
+     1,
+     {CtrlKey('S'), CtrlKey('S'), CtrlKey('D')},
+     4,
+     1},
+    {"Ctrl-C pages down", 40, 5, 1, {CtrlKey('C')}, 18, 6},
+    {"Ctrl-R pages up", 40, 40, 28, {CtrlKey('R')}, 27, 27},
+    {"Ctrl-Q Ctrl-C goes to the last item", 40, 5, 1, {CtrlKey('Q'), CtrlKey('C')}, 40, 28},
+    {"Ctrl-Q r goes to the first item", 40, 35, 28, {CtrlKey('Q'), 'r'}, 1, 1},
     {"F1, the left and both mouse buttons do nothing",
      40,
      5,
@@ -98,7 +101,7 @@ const MoveCase kMoveCases[] = {
      {kKeyF1, kMouseLeft, kMouseLeftRight},
      5,
      1},
-    {"letters and unbound keys do nothing", 40, 5, 1, {'a', kKeyF10, kCtrl('A')}, 5, 1},
+    {"letters and unbound keys do nothing", 40, 5, 1, {'a', kKeyF10, CtrlKey('A')}, 5, 1},
 };
 
 class PickMoveTest : public PickListTest, public ::testing::WithParamInterface<MoveCase> {};
@@ -118,14 +121,7 @@ TEST_P(PickMoveTest, EndsOnTheExpectedItemAndShowsIt) {
   EXPECT_EQ(HighlightedRow(), c.wantChoice - c.wantTop + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PickMoveTest, ::testing::ValuesIn(kMoveCases),
-                         [](const auto& param) {
-                           std::string name;
-                           for (const char* p = param.param.name; *p; ++p) {
-                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, PickMoveTest, ::testing::ValuesIn(kMoveCases), CaseName());
 
 // --- Ending.
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/key_script.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
 #include "ui/menu/menu.h"
@@ -25,10 +26,6 @@ constexpr FrameChars kPullDownFrame = {0xD1, 0xD4, 0xD1, 0xBE, 0xCD, 0xB3};
 constexpr Key kAltQ = AltLetterKey('q');
 constexpr Key kAltS = AltLetterKey('s');
 constexpr Key kAltX = AltLetterKey('x');
-
-constexpr Key Letter(char c) {
-  return static_cast<Key>(static_cast<std::uint8_t>(c));
-}
 
 // What the choice loop had left when it asked for a key.
 struct KeyRead {
