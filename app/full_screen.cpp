@@ -67,6 +67,7 @@ void WireComponents() {
   EntryKeyReader() = SaverReadKey;
   HelpKeyReader() = SaverReadKey;
   EntryHelpHook() = ShowToolsHelp;
+  HelpDataDirectory() = kToolsHelpDataDirectory;
 }
 
 bool EndsTheLoop(std::uint8_t command, std::uint32_t key) {

@@ -26,6 +26,8 @@ struct ToolsHelpModule {
 
 }  // namespace
 
+const char* const kToolsHelpDataDirectory = KORTOOLS_DATA_FROM_BIN;
+
 // The file is opened for every request; a missing file or topic shows nothing.
 void ShowToolsHelp(std::uint8_t /*componentCode*/, const void* /*item*/, std::uint16_t topic) {
   HelpOpen("toolshlp.hlp", kToolsHelpLeft, kToolsHelpTop, kToolsHelpBottom, kToolsHelpIndexColumns,

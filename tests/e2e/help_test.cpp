@@ -12,15 +12,7 @@ namespace fs = std::filesystem;
 constexpr Keystroke kF1{static_cast<VTermKey>(VTERM_KEY_FUNCTION(1))};
 constexpr Keystroke kTab{VTERM_KEY_TAB};
 
-class HelpTest : public MenuTest {
- protected:
-  ::testing::AssertionResult OpenSetup(const ProgramOptions& options) {
-    if (auto started = StartAtTheBar(options); !started) return started;
-    if (auto opened = OpenFromTheBar(FilePullDown()); !opened) return opened;
-    Press(Char(U'p'));
-    return ScreenShows({TextAt(12, 8, "Screen saver   : 3")});
-  }
-};
+using HelpTest = MenuTest;
 
 TEST_F(HelpTest, HelpKeyInAFieldShowsItsTopicUntilEscape) {
   ASSERT_TRUE(OpenSetup(Options()));
@@ -35,6 +27,23 @@ TEST_F(HelpTest, HelpKeyInAFieldShowsItsTopicUntilEscape) {
       {TextAt(12, 9, "Time picture   : Hh:mm:sste"), TextAt(32, 7, " KorTools Setup ")}));
   ASSERT_TRUE(Press(kEsc));
   EXPECT_TRUE(ScreenShows({MenuShows(FilePullDown(), 0)}));
+}
+
+// Laid out as installed: the program in bin/, its help file in share/kortools/ beside bin/,
+// and neither in the current directory nor on PATH.
+TEST_F(HelpTest, ACopyFindsItsHelpInTheDataDirectoryBesideItsOwn) {
+  const fs::path bin = dir_.Path() / "copy" / "bin";
+  const fs::path data = dir_.Path() / "copy" / "share" / "kortools";
+  fs::create_directories(bin);
+  fs::create_directories(data);
+  fs::copy_file(KortoolsBinary(), bin / "kortools");
+  fs::copy_file(fs::path(KortoolsBinary()).parent_path() / "toolshlp.hlp", data / "toolshlp.hlp");
+  ProgramOptions options = Options();
+  options.program = (bin / "kortools").string();
+  ASSERT_TRUE(OpenSetup(options));
+  ASSERT_TRUE(Press(kF1));
+  EXPECT_TRUE(ScreenShows(
+      {TextAt(10, 7, "\u2552"), TextAt(33, 7, " Screen saver "), TextAt(12, 8, "Screen saver")}));
 }
 
 TEST_F(HelpTest, WithoutTheHelpFileTheHelpKeyDoesNothing) {

@@ -23,6 +23,13 @@ bool MenuTest::Press(const Keystroke& stroke) {
   return ScreenShows({MenuShows(pullDown, 0)});
 }
 
+::testing::AssertionResult MenuTest::OpenSetup(const ProgramOptions& options) {
+  if (auto started = StartAtTheBar(options); !started) return started;
+  if (auto opened = OpenFromTheBar(FilePullDown()); !opened) return opened;
+  if (!Press(Char(U'p'))) return ::testing::AssertionFailure() << "no key sent";
+  return ScreenShows({TextAt(12, 8, "Screen saver   : 3")});
+}
+
 ::testing::AssertionResult MenuTest::MoveDown(const PullDown& pullDown, int times) {
   for (int item = 1; item <= times; ++item) {
     if (!Press(kDown)) return ::testing::AssertionFailure() << "no key sent";

@@ -41,6 +41,8 @@ class MenuTest : public TerminalTest {
   bool Press(const Keystroke& stroke);
   // Opens the pull-down with its hot letter from a bar showing " File " highlighted.
   ::testing::AssertionResult OpenFromTheBar(const PullDown& pullDown);
+  // Starts the program and opens the setup screen from the File pull-down.
+  ::testing::AssertionResult OpenSetup(const ProgramOptions& options);
   // Down `times` in the open pull-down, each time waiting for the next item to be highlighted.
   ::testing::AssertionResult MoveDown(const PullDown& pullDown, int times);
   // Feeds output until none comes for a whole window: true once quiet, false if the output

@@ -49,6 +49,7 @@ constexpr auto kDefaultKeyTable = MakeKeyTable<kHelpKeyTableSize>(kDefaultBindin
 struct HelpModule {
   KeyReader keyReader = ReadKey;
   std::array<std::uint8_t, kHelpKeyTableSize> keyTable = kDefaultKeyTable;
+  std::string dataDirectory;
 };
 
 HelpModule state;
@@ -71,6 +72,14 @@ bool FoundIn(const std::string& directory, const std::string& name, std::string&
   return true;
 }
 
+// Empty when the directory is relative and the executable's own cannot be found.
+std::string DataDirectory() {
+  const std::filesystem::path data(state.dataDirectory);
+  if (data.empty() || data.is_absolute()) return data.string();
+  const std::string executable = ExecutableDirectory();
+  return executable.empty() ? std::string() : (executable / data).lexically_normal().string();
+}
+
 bool FindHelpFile(const std::string& name, std::string& path) {
   if (name.empty()) return false;
   if (FileExists(name)) {
@@ -85,7 +94,7 @@ bool FindHelpFile(const std::string& name, std::string& path) {
     if (FoundIn(std::string(rest.substr(0, end)), name, path)) return true;
     rest.remove_prefix(std::min(end + 1, rest.size()));
   }
-  return false;
+  return FoundIn(DataDirectory(), name, path);
 }
 
 std::uint8_t IndexColumns(const HelpFileHeader& header, std::uint8_t wanted) {
@@ -237,6 +246,10 @@ bool RunViewer(Viewer& v) {
 
 void HelpViewerInit() {
   state = HelpModule{};
+}
+
+std::string& HelpDataDirectory() {
+  return state.dataDirectory;
 }
 
 KeyReader& HelpKeyReader() {

@@ -88,8 +88,12 @@ void HelpViewerInit();
 KeyReader& HelpKeyReader();  // ReadKey at start
 std::array<std::uint8_t, kHelpKeyTableSize>& HelpKeyTable();
 
+// The directory searched last for a help file, after PATH; a relative one is taken from the
+// directory of the program's executable. Empty (the start value): none.
+std::string& HelpDataDirectory();
+
 // Looks for fileName as given, then in the directory of the program's executable, then in
-// each directory of PATH. 0 with handle set, or: 2 not found (or an empty name), 203 out of
+// each directory of PATH, then in HelpDataDirectory. 0 with handle set, or: 2 not found (or an empty name), 203 out of
 // memory, 100 shorter than the header, 106 not a help file, else the file-system error number.
 // handle is empty on failure.
 int HelpOpen(const std::string& fileName, std::uint8_t leftColumn, std::uint8_t topRow,

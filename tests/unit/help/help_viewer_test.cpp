@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -80,6 +81,64 @@ TEST_F(HelpViewerTest, OpenSearchesPathSkippingEmptyEntries) {
   HelpClose(handle);
   const ScopedPath scoped("/nonexistent");
   EXPECT_EQ(OpenResult(name, handle), 2);
+}
+
+// A directory of its own holding one file, gone with the object.
+class TempDirWith {
+ public:
+  TempDirWith(const std::string& name, std::span<const std::uint8_t> bytes) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kor-data-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    dir_ = pattern;
+    std::ofstream file(dir_ / name, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+  ~TempDirWith() {
+    std::error_code ignored;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+  }
+  TempDirWith(const TempDirWith&) = delete;
+  TempDirWith& operator=(const TempDirWith&) = delete;
+  const std::filesystem::path& Path() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+TEST_F(HelpViewerTest, OpenTriesTheDataDirectoryLastAfterPath) {
+  const auto good = BuildImage(TopicsOf({"text"}));
+  std::vector<std::uint8_t> badId = good;
+  badId[0] = 'X';
+  const std::string name = "kor-data-test.hlp";
+  const TempDirWith goodDir(name, good);
+  const TempDirWith badDir(name, badId);
+  ASSERT_FALSE(goodDir.Path().empty());
+  ASSERT_FALSE(badDir.Path().empty());
+  const auto executableDir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string dataDirectory;
+    int result;
+  };
+  const Case cases[] = {
+      {"absolute", "/nonexistent", goodDir.Path().string(), 0},
+      {"from the executable", "/nonexistent",
+       std::filesystem::relative(goodDir.Path(), executableDir).string(), 0},
+      {"none", "/nonexistent", "", 2},
+      {"elsewhere", "/nonexistent", "/nonexistent/share", 2},
+      {"after PATH", goodDir.Path().string(), badDir.Path().string(), 0},
+      {"found last", "/nonexistent", badDir.Path().string(), 106},
+  };
+  for (const auto& c : cases) {
+    const ScopedPath scoped(c.path);
+    HelpDataDirectory() = c.dataDirectory;
+    EXPECT_EQ(OpenResult(name, handle), c.result) << c.what;
+    HelpClose(handle);
+  }
+  HelpViewerInit();
+  EXPECT_EQ(HelpDataDirectory(), "") << "the start value";
 }
 
 TEST_F(HelpViewerTest, IndexColumnsAreLimitedByTheNameSize) {
