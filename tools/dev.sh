@@ -8,6 +8,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$repo/build"
 packages=(g++ cmake make pkg-config libncurses-dev ncurses-term libgtest-dev libvterm-dev clang-tidy)
+packages+=(man-db groff-base dpkg-dev)  # the manual page and Debian package tests
 
 install_missing() {
   local missing=()
