@@ -64,8 +64,8 @@ TEST_F(InstalledTest, EveryFileIsInItsPlace) {
   }
 }
 
-TEST_F(InstalledTest, TheProgramTellsItsVersionWithoutATerminal) {
-  for (const char* program : {"kortools"}) {
+TEST_F(InstalledTest, BothProgramsTellTheirVersionWithoutATerminal) {
+  for (const char* program : {"kortools", "kortools-makehelp"}) {
     ProgramOptions options = Installed(program);
     options.args = {"--version"};
     const PlainRun run = RunWithoutTerminal(options, Soon());

@@ -1,10 +1,10 @@
 #!/bin/sh
 # Renders a manual page as man shows it on an 80-column terminal; fails on any warning of the
 # formatter, and on an option the program's --help names that the page leaves out.
-#   man_page_test.sh PAGE [PROGRAM]
+#   man_page_test.sh PAGE PROGRAM
 set -u
 page=$1
-program=${2:-}
+program=$2
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 
@@ -18,8 +18,6 @@ fi
 for heading in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS"; do
   grep -q "^$heading\$" "$work/page" || { echo "no section $heading" >&2; exit 1; }
 done
-[ -n "$program" ] || exit 0
-
 "$program" --help >"$work/help" || { echo "$program --help failed" >&2; exit 1; }
 options=$(grep -o -- '--[a-z][a-z-]*' "$work/help" | sort -u)
 [ -n "$options" ] || { echo "$program --help names no option" >&2; exit 1; }
