@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <thread>
@@ -35,14 +36,14 @@ bool PtyProcess::Start(const ProgramOptions& options, int rows, int cols) {
   return pid_ > 0;
 }
 
-ReadResult PtyProcess::Read(int timeoutMs, std::string& out) {
+ReadResult PtyProcess::Read(int timeoutMs, std::string& out, std::size_t most) {
   if (master_ < 0) return ReadResult::Closed;
   pollfd fd{master_, POLLIN, 0};
   const int ready = poll(&fd, 1, timeoutMs);
   if (ready < 0) return errno == EINTR ? ReadResult::Quiet : ReadResult::Closed;
   if (ready == 0) return ReadResult::Quiet;
   char buffer[4096];
-  const ssize_t got = read(master_, buffer, sizeof buffer);
+  const ssize_t got = read(master_, buffer, std::min(most, sizeof buffer));
   if (got > 0) {
     out.append(buffer, static_cast<std::size_t>(got));
     return ReadResult::Data;

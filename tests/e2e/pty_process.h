@@ -31,7 +31,8 @@ class PtyProcess {
   bool Running() const { return pid_ > 0 && !status_.ended; }
   pid_t Pid() const { return pid_; }
 
-  ReadResult Read(int timeoutMs, std::string& out);
+  // At most `most` bytes.
+  ReadResult Read(int timeoutMs, std::string& out, std::size_t most);
   bool Write(std::string_view bytes);
   bool Signal(int sig) const;
   // A new window size; the kernel tells the program with SIGWINCH.

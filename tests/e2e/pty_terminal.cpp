@@ -1,9 +1,13 @@
 #include "tests/e2e/pty_terminal.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace kor::e2e {
 namespace {
+
+constexpr std::size_t kReadBytes = 4096;
+constexpr std::size_t kSlowReadBytes = 256;
 
 int MillisecondsUntil(Deadline deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -36,11 +40,21 @@ bool PtyTerminal::PressChar(char32_t ch, VTermModifier mod) {
   return Reply();
 }
 
+// The pause stands for the time a slow link takes to carry what was read; it never waits for
+// the program.
+void PtyTerminal::KeepToTheRate(std::size_t bytesRead) const {
+  if (bytesPerSecond_ <= 0) return;
+  std::this_thread::sleep_for(
+      std::chrono::microseconds(bytesRead * 1'000'000 / static_cast<std::size_t>(bytesPerSecond_)));
+}
+
 bool PtyTerminal::Pump(int timeoutMs) {
   if (closed_) return false;
   std::string chunk;
-  switch (process_.Read(timeoutMs, chunk)) {
+  const std::size_t most = bytesPerSecond_ > 0 ? kSlowReadBytes : kReadBytes;
+  switch (process_.Read(timeoutMs, chunk, most)) {
     case ReadResult::Data:
+      KeepToTheRate(chunk.size());
       transcript_ += chunk;
       emulator_.Feed(chunk);
       Reply();

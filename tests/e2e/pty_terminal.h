@@ -44,6 +44,9 @@ class PtyTerminal {
   ExitStatus WaitForExit(std::chrono::milliseconds patience = kPatience);
   // Feeds whatever output arrives until the time has passed (for measurements, not tests).
   void PumpFor(std::chrono::milliseconds time);
+  // From now on the program's output is taken at about this rate, as over a slow link: once
+  // the pseudo-terminal's buffer is full, the program's writes wait. 0 takes it as it comes.
+  void ReadAtMost(int bytesPerSecond) { bytesPerSecond_ = bytesPerSecond; }
 
   const Emulator& Screen() const { return emulator_; }
   // Everything the program has written so far, and its length: the difference between two
@@ -59,11 +62,13 @@ class PtyTerminal {
   bool Pump(int timeoutMs);
   void PumpUntil(Deadline deadline);
   bool Reply();
+  void KeepToTheRate(std::size_t bytesRead) const;
 
   PtyProcess process_;
   Emulator emulator_;
   std::string transcript_;
   bool closed_ = false;
+  int bytesPerSecond_ = 0;
 };
 
 }  // namespace kor::e2e

@@ -25,8 +25,8 @@ bool IsControl(char c) {
 KeyDecoder::KeyDecoder(std::vector<KeySequence> sequences, bool utf8)
     : sequences_(std::move(sequences)), utf8_(utf8) {}
 
+// Never settles what waits: bytes that come now continue it, however late they were read.
 void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
-  Expire(nowMs);
   if (bytes.empty()) return;
   pending_.append(bytes);
   lastByteMs_ = nowMs;
@@ -97,8 +97,10 @@ std::size_t KeyDecoder::DecodeEscape(std::string_view bytes, bool expired) {
 
 // ESC [ or ESC O, parameter bytes 30h-3Fh, intermediate bytes 20h-2Fh, one final byte
 // 40h-7Eh. The Linux console's F1 to F5 put a second '[' after the ESC [. A sequence the
-// table does not know is dropped whole, never read as Esc and letters.
+// table does not know is dropped whole, never read as Esc and letters: so are the SGR and
+// urxvt mouse reports (ESC [ < b;x;y M or m, ESC [ b;x;y M); ESC [ M brings three raw bytes.
 std::size_t KeyDecoder::DecodeControlSequence(std::string_view bytes, bool expired) {
+  if (bytes.substr(1, 2) == "[M") return DecodeX10Mouse(bytes, expired);
   std::size_t i = 2;
   if (bytes[1] == '[' && i < bytes.size() && bytes[i] == '[') ++i;
   while (i < bytes.size() && InRange(bytes[i], 0x30, 0x3F)) ++i;
@@ -108,6 +110,20 @@ std::size_t KeyDecoder::DecodeControlSequence(std::string_view bytes, bool expir
   // Broken off or timed out: ESC O alone was Alt-O; a byte that broke the sequence starts
   // afresh.
   if (i == 2 && bytes[1] == 'O') keys_.push_back(AltLetterKey('O'));
+  return i;
+}
+
+// ESC [ M and three raw bytes: button, column and row, each 32 more than its value. With
+// the UTF-8 extension (mode 1005) a value from 96 up takes two bytes.
+std::size_t KeyDecoder::DecodeX10Mouse(std::string_view bytes, bool expired) {
+  std::size_t i = 3;
+  for (int value = 0; value < 3; ++value) {
+    if (i >= bytes.size()) return expired ? bytes.size() : 0;
+    const bool twoBytes = InRange(bytes[i], 0xC2, 0xDF);
+    if (twoBytes && i + 1 == bytes.size() && !expired) return 0;
+    const bool continued = twoBytes && i + 1 < bytes.size() && InRange(bytes[i + 1], 0x80, 0xBF);
+    i += continued ? 2 : 1;
+  }
   return i;
 }
 

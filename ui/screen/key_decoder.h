@@ -23,9 +23,11 @@ class KeyDecoder {
   // utf8: typed characters arrive as UTF-8; otherwise bytes from 80h up are Latin-1.
   KeyDecoder(std::vector<KeySequence> sequences, bool utf8);
 
+  // Bytes as read from the terminal; nowMs is when they were read.
   void Feed(std::string_view bytes, std::int64_t nowMs);
   // Settles bytes that waited their time: a lone ESC becomes Esc, an unfinished sequence
-  // is dropped.
+  // is dropped. Only for when no byte waits on the terminal: a burst cut by a read must be
+  // read on, not settled.
   void Expire(std::int64_t nowMs);
   // When Expire will settle the waiting bytes; nullopt when none wait.
   std::optional<std::int64_t> Deadline() const;
@@ -47,6 +49,7 @@ class KeyDecoder {
   std::size_t DecodeOne(bool expired);
   std::size_t DecodeEscape(std::string_view bytes, bool expired);
   std::size_t DecodeControlSequence(std::string_view bytes, bool expired);
+  std::size_t DecodeX10Mouse(std::string_view bytes, bool expired);
   std::size_t DecodeUtf8(std::string_view bytes, bool expired);
   Match MatchSequence(std::string_view bytes) const;
   void PutCharacter(char32_t codePoint);

@@ -212,6 +212,7 @@ class TerminalBackend final : public ScreenBackend {
   void HandOver();
 
   bool KeyReady();
+  void SettleWaitingBytes(std::int64_t now);
   void WaitForInput(int timeoutMs);
   void ReadInput();
   [[noreturn]] void Quit(std::string_view line, int exitCode);
@@ -437,7 +438,7 @@ bool TerminalBackend::WaitKey(int timeoutMs) {
   const std::int64_t start = NowMs();
   for (;;) {
     const std::int64_t now = NowMs();
-    decoder_.Expire(now);
+    SettleWaitingBytes(now);
     if (KeyReady()) return true;
     std::int64_t wait = timeoutMs < 0 ? -1 : std::max<std::int64_t>(start + timeoutMs - now, 0);
     const bool lastLook = wait == 0;
@@ -447,10 +448,22 @@ bool TerminalBackend::WaitKey(int timeoutMs) {
     }
     WaitForInput(static_cast<int>(std::min<std::int64_t>(wait, 60'000)));
     if (lastLook) {
-      decoder_.Expire(NowMs());
+      SettleWaitingBytes(NowMs());
       return KeyReady();
     }
   }
+}
+
+// A sequence cut by the end of a read, or left while the program was busy writing to a slow
+// terminal, goes on with the bytes that have come since: only the terminal's silence may turn
+// its start into Esc or letters.
+void TerminalBackend::SettleWaitingBytes(std::int64_t now) {
+  if (!decoder_.Deadline()) return;
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  while (decoder_.Deadline() && poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0) {
+    ReadInput();
+  }
+  decoder_.Expire(now);
 }
 
 Key TerminalBackend::TakeKey() {
@@ -482,7 +495,7 @@ void TerminalBackend::WaitForInput(int timeoutMs) {
 
 // The end of input, or a terminal that went away, ends the program rather than spinning.
 void TerminalBackend::ReadInput() {
-  char bytes[256];
+  char bytes[4096];
   const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
   if (count > 0) {
     decoder_.Feed({bytes, static_cast<std::size_t>(count)}, NowMs());

@@ -24,9 +24,15 @@ std::vector<Key> TakeAll(KeyDecoder& decoder) {
   return keys;
 }
 
+// Bytes the caller read at atMs. Fresh ones arrived then, after the caller had found nothing
+// waiting until atMs; waiting ones had arrived earlier and were read late (a read cut a burst,
+// or the program was busy), so nothing was settled before them.
+enum class Arrival { Fresh, Waiting };
+
 struct Step {
   std::string bytes;
   std::int64_t atMs = 0;
+  Arrival arrival = Arrival::Fresh;
 };
 
 struct DecodeCase {
@@ -45,7 +51,10 @@ class KeyDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(KeyDecodeTest, GivesTheKeys) {
   const DecodeCase& c = GetParam();
   KeyDecoder decoder(BuiltInMap(), c.utf8);
-  for (const Step& step : c.steps) decoder.Feed(step.bytes, step.atMs);
+  for (const Step& step : c.steps) {
+    if (step.arrival == Arrival::Fresh) decoder.Expire(step.atMs);
+    decoder.Feed(step.bytes, step.atMs);
+  }
   decoder.Expire(c.steps.back().atMs + 1000);
   EXPECT_EQ(TakeAll(decoder), c.keys);
   EXPECT_FALSE(decoder.Deadline().has_value());
@@ -90,6 +99,20 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"UnfinishedSequenceDroppedOnTimeout", {{"\x1b[1;5", 0}, {"x", 60}}, {'x'}},
         DecodeCase{"SequenceSplitOverTwoFeeds", {{"\x1b[1;", 0}, {"5D", 10}}, {kKeyCtrlLeft}},
         DecodeCase{"EscOSplitFromItsFinal", {{"\x1bO", 0}, {"A", 30}}, {kKeyUp}},
+        DecodeCase{"BurstCutInsideASequenceReadLate",
+                   {{"\x1b[B\x1b[", 0}, {"B", 61, Arrival::Waiting}},
+                   {kKeyDown, kKeyDown}},
+        DecodeCase{"BurstCutAfterItsEscReadLate",
+                   {{"\x1b[B\x1b", 0}, {"[B\x1b[B", 500, Arrival::Waiting}},
+                   {kKeyDown, kKeyDown, kKeyDown}},
+        DecodeCase{"X10MouseReportDroppedWhole", {{"\x1b[M #Hx\x1b[M`!!y"}}, {'x', 'y'}},
+        DecodeCase{"X10MouseReportSplitOverReads", {{"\x1b[", 0}, {"M #", 10}, {"Hx", 20}}, {'x'}},
+        DecodeCase{"X10MouseReportWithUtf8Coordinates", {{"\x1b[M \xc2\x80\xc2\x85x"}}, {'x'}},
+        DecodeCase{"UnfinishedX10MouseReportDroppedOnTimeout", {{"\x1b[M #"}}, {}},
+        DecodeCase{"SgrMouseReportsDroppedWhole",
+                   {{"\x1b[<0;12;5Mx\x1b[<0;12;5my\x1b[<64;1;1Mz"}},
+                   {'x', 'y', 'z'}},
+        DecodeCase{"UrxvtMouseReportDroppedWhole", {{"\x1b[32;12;5Mx"}}, {'x'}},
         DecodeCase{"KnownSequencesBackToBack",
                    {{"\x1b[A\x1bOB\x1b[1~\x1b[4~\x1b[[A\x1b[21~"}},
                    {kKeyUp, kKeyDown, kKeyHome, kKeyEnd, kKeyF1, kKeyF10}},
@@ -125,6 +148,7 @@ TEST(KeyDecoderTest, ALetterInTimeMakesAltOtherwiseEscAndTheLetter) {
   decoder.Feed("a", 49);
   EXPECT_EQ(TakeAll(decoder), std::vector<Key>{kAltA});
   decoder.Feed("\x1b", 100);
+  decoder.Expire(150);  // nothing came in the meantime
   decoder.Feed("a", 150);
   EXPECT_EQ(TakeAll(decoder), (std::vector<Key>{kKeyEsc, 'a'}));
 }
