@@ -1,6 +1,7 @@
 #include "app/launcher.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/main_menu.h"
@@ -8,6 +9,7 @@
 #include "app/screen_saver.h"
 #include "app/settings.h"
 #include "sys/program_runner.h"
+#include "ui/screen/cp437.h"
 #include "ui/screen/screen.h"
 #include "ui/screen/window.h"
 
@@ -74,9 +76,15 @@ std::string_view StatusText(std::int16_t status) {
   }
 }
 
+// The switches are kept in code page 437, as the settings file holds them; a child on a UTF-8
+// system reads its arguments as UTF-8.
+std::string ArgumentForChild(std::string_view argument) {
+  return LocaleIsUtf8() ? Cp437ToUtf8(argument, Cp437Low::Controls) : std::string(argument);
+}
+
 std::int16_t RunWithTheTerminalLent(std::string_view commandLine, bool viaShell) {
   std::int16_t status = 0;
-  ScreenLendTerminal([&] { status = RunProgram(commandLine, viaShell); });
+  ScreenLendTerminal([&] { status = RunProgram(commandLine, viaShell, ArgumentForChild); });
   return status;
 }
 

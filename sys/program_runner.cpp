@@ -2,10 +2,14 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "sys/dos_error.h"
 
@@ -15,6 +19,43 @@ namespace kor {
 namespace {
 
 constexpr std::size_t kPartLimit = 127;
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// As a shell finds a command: the first executable file of that name in a directory of PATH
+// (an empty entry is the current directory); failing that, the first file of that name, so
+// that its start reports why it cannot run; failing that, nothing.
+std::string FindOnPath(const std::string& name) {
+  const char* list = std::getenv("PATH");
+  std::string_view rest = list == nullptr ? "" : list;
+  std::string notExecutable;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find(':'), rest.size());
+    const std::string_view directory = rest.substr(0, end);
+    const std::string candidate = (directory.empty() ? "." : std::string(directory)) + "/" + name;
+    if (IsRegularFile(candidate)) {
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+      if (notExecutable.empty()) notExecutable = candidate;
+    }
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return notExecutable;
+}
+
+// COMSPEC first; Linux shells do not set it, so SHELL and then /bin/sh stand in. A name
+// without a slash is looked up on PATH.
+std::string CommandInterpreter() {
+  for (const char* variable : {"COMSPEC", "SHELL"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    const std::string name = value;
+    return name.find('/') == std::string::npos ? FindOnPath(name) : name;
+  }
+  return "/bin/sh";
+}
 
 std::vector<std::string> SplitAtBlanks(std::string_view tail) {
   std::vector<std::string> words;
@@ -83,12 +124,11 @@ void WaitFor(pid_t pid) {
 
 }  // namespace
 
-ProgramCall ParseCommandLine(std::string_view commandLine, bool viaShell) {
+ProgramCall ParseCommandLine(std::string_view commandLine, bool viaShell, ArgumentEncoding encode) {
   std::string program;
   std::string tail;
   if (viaShell || commandLine.empty()) {
-    const char* shell = std::getenv("COMSPEC");
-    program = shell ? shell : "";
+    program = CommandInterpreter();
     if (!commandLine.empty()) tail = "/C " + std::string(commandLine);
   } else {
     const std::size_t blank = commandLine.find(' ');
@@ -97,11 +137,16 @@ ProgramCall ParseCommandLine(std::string_view commandLine, bool viaShell) {
   }
   program.resize(std::min(program.size(), kPartLimit));
   tail.resize(std::min(tail.size(), kPartLimit));
-  return {program, SplitAtBlanks(tail)};
+  std::erase(tail, '\0');
+  std::vector<std::string> arguments = SplitAtBlanks(tail);
+  if (encode != nullptr) {
+    for (std::string& argument : arguments) argument = encode(argument);
+  }
+  return {program, std::move(arguments)};
 }
 
-std::int16_t RunProgram(std::string_view commandLine, bool viaShell) {
-  const ProgramCall call = ParseCommandLine(commandLine, viaShell);
+std::int16_t RunProgram(std::string_view commandLine, bool viaShell, ArgumentEncoding encode) {
+  const ProgramCall call = ParseCommandLine(commandLine, viaShell, encode);
   if (call.program.empty()) return static_cast<std::int16_t>(DosErrorFromErrno(ENOENT));
   const SignalsForTheChild signals;
   pid_t pid = 0;

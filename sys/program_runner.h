@@ -16,15 +16,23 @@ struct ProgramCall {
   std::vector<std::string> arguments;
 };
 
-// Empty or viaShell: the command interpreter named by COMSPEC, with "/C " and the command line
-// as its tail (no tail for an empty line). Otherwise the text before the first blank is the
-// program and the rest, from that blank, the tail. Program and tail are each cut to 127
-// characters; the tail is split at blanks and tabs into the arguments.
-ProgramCall ParseCommandLine(std::string_view commandLine, bool viaShell);
+// Turns an argument from the caller's characters into the bytes the child reads.
+using ArgumentEncoding = std::string (*)(std::string_view argument);
+
+// Empty or viaShell: the command interpreter named by COMSPEC, or when that is unset or empty
+// by SHELL, else /bin/sh (a name without a slash is looked up on PATH; not found there, the
+// program is empty), with "/C " and the command line as its tail (no tail for an empty line).
+// Otherwise the text before the first blank is the program and the rest, from that blank, the tail.
+// Program and tail are each cut to 127 characters. NUL bytes, which no argument can carry, are
+// dropped from the tail; it is then split at blanks and tabs into the arguments, each passed
+// through encode when one is given.
+ProgramCall ParseCommandLine(std::string_view commandLine, bool viaShell,
+                             ArgumentEncoding encode = nullptr);
 
 // 0 when the child was started and has ended (its own exit code is not reported), else the DOS
 // number of the failed start (2 not found, 5 access denied, 8 not enough memory, 11 bad format,
 // ...). Ctrl-C and Ctrl-\ typed while the child runs are the child's, not ours.
-std::int16_t RunProgram(std::string_view commandLine, bool viaShell);
+std::int16_t RunProgram(std::string_view commandLine, bool viaShell,
+                        ArgumentEncoding encode = nullptr);
 
 }  // namespace kor

@@ -1,7 +1,10 @@
 #include "ui/screen/cp437.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace kor {
@@ -136,11 +139,19 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-std::string Cp437ToUtf8(std::string_view text) {
+std::string Cp437ToUtf8(std::string_view text, Cp437Low low) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  for (char c : text) {
+    const auto code = static_cast<std::uint8_t>(c);
+    const bool asItself = low == Cp437Low::Controls && code < 0x80;
+    AppendUtf8(out, asItself ? code : Cp437ToUnicode(code));
+  }
   return out;
+}
+
+bool LocaleIsUtf8() {
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 }  // namespace kor

@@ -23,7 +23,14 @@ std::optional<std::uint8_t> GlyphToCp437(char32_t codePoint);
 // stays where it was.
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);
 
-std::string Cp437ToUtf8(std::string_view text);
+// What codes 0 to 31 and 127 become: their glyphs on the screen, or themselves in text that a
+// program reads, such as a child's arguments.
+enum class Cp437Low : std::uint8_t { Glyphs, Controls };
+
+std::string Cp437ToUtf8(std::string_view text, Cp437Low low = Cp437Low::Glyphs);
 void AppendUtf8(std::string& out, char32_t codePoint);
+
+// The character encoding of the locale set with setlocale is UTF-8.
+bool LocaleIsUtf8();
 
 }  // namespace kor

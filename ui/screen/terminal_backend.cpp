@@ -1,6 +1,5 @@
 #include "ui/screen/terminal_backend.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -68,10 +67,6 @@ std::int64_t NowMs() {
 
 std::size_t CellIndex(int row, int col) {
   return static_cast<std::size_t>(row * kScreenCols + col);
-}
-
-bool LocaleIsUtf8() {
-  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 ColourScheme ChooseScheme(const TerminalCapabilities& caps) {

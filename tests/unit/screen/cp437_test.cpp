@@ -107,5 +107,12 @@ TEST(Cp437Test, TextBecomesUtf8) {
   EXPECT_EQ(Cp437ToUtf8("\xC9\xCD\xBB a\xFE"), "\u2554\u2550\u2557 a\u25A0");
 }
 
+// Text a program reads keeps its control codes; the screen shows their glyphs.
+TEST(Cp437Test, ControlsStayThemselvesWhereAsked) {
+  const std::string_view text = "\x01-\x82\x1B\x7F\x9C\xE1";
+  EXPECT_EQ(Cp437ToUtf8(text, Cp437Low::Controls), "\x01-\u00E9\x1B\x7F\u00A3\u00DF");
+  EXPECT_EQ(Cp437ToUtf8(text), "\u263A-\u00E9\u2190\u2302\u00A3\u00DF");
+}
+
 }  // namespace
 }  // namespace kor

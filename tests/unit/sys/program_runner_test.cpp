@@ -4,17 +4,50 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kor {
 namespace {
 
 namespace fs = std::filesystem;
+
+using Variables = std::map<std::string, std::optional<std::string>>;
+
+// Sets (or, for nullopt, unsets) environment variables and puts them back afterwards.
+class ScopedEnvironment {
+ public:
+  explicit ScopedEnvironment(const Variables& variables) {
+    for (const auto& [name, value] : variables) {
+      const char* old = std::getenv(name.c_str());
+      old_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+      Set(name, value);
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const auto& [name, value] : old_) Set(name, value);
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  static void Set(const std::string& name, const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+  Variables old_;
+};
 
 struct ParseCase {
   const char* line;
@@ -24,7 +57,7 @@ struct ParseCase {
 };
 
 TEST(ProgramRunnerTest, CommandLinesSplitIntoProgramAndArguments) {
-  setenv("COMSPEC", "/bin/sh", 1);
+  const ScopedEnvironment env(Variables{{"COMSPEC", "/bin/sh"}});
   const ParseCase cases[] = {
       {"KORMAIL.EXE -scan ", false, "KORMAIL.EXE", {"-scan"}},
       {"KORFILE.EXE -pack -sort -update", false, "KORFILE.EXE", {"-pack", "-sort", "-update"}},
@@ -46,8 +79,32 @@ TEST(ProgramRunnerTest, CommandLinesSplitIntoProgramAndArguments) {
     EXPECT_EQ(call.program, c.program) << c.line;
     EXPECT_EQ(call.arguments, c.arguments) << c.line;
   }
-  unsetenv("COMSPEC");
-  EXPECT_EQ(ParseCommandLine("", true).program, "");
+}
+
+// No argument can carry a NUL: it is dropped and the characters around it join up.
+TEST(ProgramRunnerTest, NulBytesAreDroppedFromTheArguments) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"KORMAIL.EXE -toss -a\0b"s, {"-toss", "-ab"}},
+      {"KORMAIL.EXE -toss \0 -x \0\0"s, {"-toss", "-x"}},
+      {"KORFILE.EXE \0-x\0"s, {"-x"}},
+  };
+  for (const auto& [line, arguments] : cases) {
+    const ProgramCall call = ParseCommandLine(line, false);
+    EXPECT_EQ(call.program, line.substr(0, line.find(' ')));
+    EXPECT_EQ(call.arguments, arguments) << line;
+  }
+}
+
+TEST(ProgramRunnerTest, EachArgumentGoesThroughTheEncoding) {
+  const auto upper = [](std::string_view argument) {
+    std::string out = "<";
+    for (char c : argument) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out + ">";
+  };
+  const ProgramCall call = ParseCommandLine("tool.exe -a  bc", false, upper);
+  EXPECT_EQ(call.program, "tool.exe") << "the program's name is not an argument";
+  EXPECT_EQ(call.arguments, (std::vector<std::string>{"<-A>", "<BC>"}));
 }
 
 TEST(ProgramRunnerTest, ProgramAndTailAreEachCutTo127Characters) {
@@ -102,13 +159,77 @@ TEST_F(RunTest, AFailedStartGivesItsDosNumber) {
   EXPECT_EQ(RunProgram("BADFMT.EXE", false), 11);
 }
 
-TEST_F(RunTest, TheShellIsTheCommandInterpreterOfComspec) {
-  MakeFile("shell", "#!/bin/sh\necho \"$#\" > count\n", fs::perms::owner_all);
-  setenv("COMSPEC", (dir_ / "shell").c_str(), 1);
-  EXPECT_EQ(RunProgram("", true), 0);
-  EXPECT_EQ(Read("count"), "0\n");
-  unsetenv("COMSPEC");
-  EXPECT_EQ(RunProgram("", true), 2) << "no interpreter named: the start fails";
+TEST_F(RunTest, TheShellIsTheCommandInterpreterOfComspecOrElseShell) {
+  MakeFile("shell", "#!/bin/sh\necho \"$# $0\" > ran\n", fs::perms::owner_all);
+  MakeFile("other", "#!/bin/sh\necho \"$# $0\" > ran\n", fs::perms::owner_all);
+  const std::string shell = (dir_ / "shell").string();
+  const std::string other = (dir_ / "other").string();
+  {
+    const ScopedEnvironment env(Variables{{"COMSPEC", shell}, {"SHELL", other}});
+    EXPECT_EQ(RunProgram("", true), 0);
+    EXPECT_EQ(Read("ran"), "0 " + shell + "\n");
+  }
+  {
+    const ScopedEnvironment env(Variables{{"COMSPEC", std::nullopt}, {"SHELL", other}});
+    EXPECT_EQ(RunProgram("", true), 0);
+    EXPECT_EQ(Read("ran"), "0 " + other + "\n");
+  }
+  {
+    const ScopedEnvironment env(
+        Variables{{"COMSPEC", (dir_ / "missing").string()}, {"SHELL", other}});
+    EXPECT_EQ(RunProgram("", true), 2) << "COMSPEC names no program: the start fails";
+  }
+  {
+    const ScopedEnvironment env(Variables{{"COMSPEC", "missing"}, {"PATH", dir_.string()}});
+    EXPECT_EQ(RunProgram("", true), 2) << "not on PATH";
+  }
+}
+
+struct InterpreterCase {
+  const char* name;
+  Variables variables;
+  std::string program;
+};
+
+TEST_F(RunTest, TheInterpreterIsComspecThenShellThenBinSh) {
+  fs::create_directories("a");
+  fs::create_directories("b");
+  const fs::perms readWrite = fs::perms::owner_read | fs::perms::owner_write;
+  MakeFile("a/plain", "#!/bin/sh\n", readWrite);
+  MakeFile("b/plain", "#!/bin/sh\n", fs::perms::owner_all);
+  MakeFile("a/only", "#!/bin/sh\n", readWrite);
+  MakeFile("here", "#!/bin/sh\n", fs::perms::owner_all);
+  const std::string a = (dir_ / "a").string();
+  const std::string b = (dir_ / "b").string();
+  const std::string path = a + ":" + b;
+  const InterpreterCase cases[] = {
+      {"comspec first", {{"COMSPEC", "/opt/cmd"}, {"SHELL", "/bin/bash"}}, "/opt/cmd"},
+      {"shell when comspec is unset",
+       {{"COMSPEC", std::nullopt}, {"SHELL", "/bin/bash"}},
+       "/bin/bash"},
+      {"shell when comspec is empty", {{"COMSPEC", ""}, {"SHELL", "/bin/bash"}}, "/bin/bash"},
+      {"bin sh when neither is set",
+       {{"COMSPEC", std::nullopt}, {"SHELL", std::nullopt}},
+       "/bin/sh"},
+      {"bin sh when both are empty", {{"COMSPEC", ""}, {"SHELL", ""}}, "/bin/sh"},
+      {"a name is looked up on the path", {{"COMSPEC", "plain"}, {"PATH", path}}, b + "/plain"},
+      {"a file that cannot run when no other", {{"COMSPEC", "only"}, {"PATH", path}}, a + "/only"},
+      {"an empty path entry is the current directory",
+       {{"COMSPEC", "here"}, {"PATH", a + "::" + b}},
+       "./here"},
+      {"a name found nowhere", {{"COMSPEC", "here"}, {"PATH", path}}, ""},
+      {"no path to look on", {{"COMSPEC", "here"}, {"PATH", std::nullopt}}, ""},
+      {"a name with a slash is used as it is", {{"COMSPEC", "b/plain"}, {"PATH", a}}, "b/plain"},
+      {"shell looked up like comspec",
+       {{"COMSPEC", std::nullopt}, {"SHELL", "plain"}, {"PATH", path}},
+       b + "/plain"},
+  };
+  for (const InterpreterCase& c : cases) {
+    const ScopedEnvironment env(c.variables);
+    EXPECT_EQ(ParseCommandLine("", true).program, c.program) << c.name;
+  }
+  const ScopedEnvironment env(Variables{{"COMSPEC", "only"}, {"PATH", a}});
+  EXPECT_EQ(RunProgram("", true), 5) << "found but not executable";
 }
 
 TEST_F(RunTest, ThePathIsNotSearched) {
