@@ -135,7 +135,7 @@ void Line(SourceState& s, std::string_view line) {
     Directive(s, line);
   } else if (s.current != kBeforeTopics) {
     AddTextLine(s, literalAt ? line.substr(1) : line);
-  } else if (!line.empty() && !line.starts_with('#')) {
+  } else if (line.find_first_not_of(' ') != std::string_view::npos && !line.starts_with('#')) {
     s.Error(
         "text before the first @topic; only blank lines, # comments and @width may stand there");
   }

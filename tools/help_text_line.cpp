@@ -75,7 +75,8 @@ struct TextLine {
   }
 
   bool OpenRef(std::size_t pos, std::string_view mark) {
-    const std::optional<int> target = ParseNumber(mark.substr(std::min<std::size_t>(4, mark.size())), 0xFFFF);
+    const std::optional<int> target =
+        ParseNumber(mark.substr(std::min<std::size_t>(4, mark.size())), 0xFFFF);
     if (!target) {
       return Fail(pos, "{" + std::string(mark) +
                            "}: a cross-reference names a topic number, 0 for the topic index");

@@ -10,20 +10,23 @@
 // OUTPUT is replaced whole: a failed run leaves an existing OUTPUT as it was. Compiling a dump
 // gives a help file that shows the same topics, names, index and width.
 //
-// SOURCE FORMAT (UTF-8 text; a byte-order mark at the start is skipped; CR LF ends lines too)
-//   # text            a comment line, before the first @topic only
-//   @width N          the help window's width in columns, frame included, 5 to 71 (default
-//                     60); before the first @topic. A text line holds at most N - 4 characters.
-//   @topic N Name     starts topic N (1 to 32767) with its name (at most 254 characters);
-//                     the lines up to the next @topic are its text, blank lines included
+// SOURCE FORMAT: UTF-8 text; lines end with LF or CR LF; a byte-order mark at the very start
+// is skipped.
+//   # text            a comment line, before the first @topic only (inside a topic, text)
+//   @width N          the help window's width in columns, frame included: 5 to 71, as the
+//                     window opens at column 10 (default 60); once, before the first @topic.
+//                     A text line holds at most N - 4 characters.
+//   @topic N Name     starts topic N (1 to 32767) with its name (at most 254 characters,
+//                     blanks before it dropped); the lines up to the next @topic are its
+//                     text, blank lines included
 //   @index N N ...    topics of the topic index (F1 in the help), in order; may be repeated
 //   @@text            a text line that starts with @
 // Marks inside a text:
-//   {1} {2} {3}       switch emphasis 1, 2 or 3 (in the program: yellow, white, light blue)
-//   {ref N}words{/ref}  a cross-reference to topic N, 0 for the topic index; the words may
-//                     run over lines but hold no other mark
+//   {1} {2} {3}       switch emphasis 1, 2 or 3 (in KorTools: yellow, white, light blue)
+//   {ref N}words{/ref}  a cross-reference to topic N, 0 for the topic index (needs an
+//                     @index); the words may run over lines but hold no other mark
 //   {page}            a page break (a page also ends after 13 lines)
-//   {{                a brace
+//   {{                a brace ( } alone is an ordinary character)
 // Characters are stored in code page 437: each must have a place in it, including the
 // glyphs of codes 1 to 31 (such as the arrows) except those of the codes that serve as marks
 // (1 to 5, 12 and 13). Tabs and other control characters are refused.
@@ -36,18 +39,18 @@
 //   a topic number defined twice; a line longer than the width allows; a width outside 5..71;
 //   a topic of more than 99 pages or 50 cross-references (the viewer would lose them);
 //   names or a topic text too large for the help file.
-// Warning (the file is still written): a topic name longer than the width allows the index,
-// which then does not open; the warning names the longest name.
+// Warning (the file is still written): a topic name longer than a text line (N - 4), which
+// leaves the topic index no column, so that it does not open; the warning names the longest.
 //
 // MESSAGES are written to standard error as FILE:LINE: message, FILE:LINE: warning: message,
-// or FILE: message when no line is concerned.
+// or FILE: message when no line is concerned; one about a character starts with its column.
 //
 // EXIT STATUS
 //   0  done (warnings may have been written)
 //   1  errors in the source, or FILE is not a help file or is damaged; nothing was written
 //   2  wrong arguments: a one-line usage on standard error
 //   3  a file cannot be read or written
-#include <cstring>
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -73,16 +76,17 @@ constexpr std::string_view kUsage =
 constexpr std::string_view kHelp =
     "Compiles a help source into the help file KorTools reads (toolshlp.hlp).\n"
     "\n"
-    "  kortools-makehelp SOURCE OUTPUT       compile SOURCE into the help file OUTPUT\n"
+    "  kortools-makehelp SOURCE OUTPUT         compile SOURCE into the help file OUTPUT\n"
     "  kortools-makehelp --dump FILE [OUTPUT]  write the help file FILE back as source,\n"
-    "                                        to standard output or into OUTPUT\n"
-    "  kortools-makehelp --help | --version\n"
+    "                                          to standard output or into OUTPUT\n"
+    "  kortools-makehelp --help | --version    print this or the version\n"
     "\n"
     "Source lines: @width N, @topic N Name, @index N..., # comments before the first\n"
     "@topic, @@ for a text line starting with @; marks {1} {2} {3} {ref N}...{/ref}\n"
     "{page} and {{ for a brace. Messages read FILE:LINE: message.\n"
     "Exit status: 0 done, 1 errors in the source or a damaged help file,\n"
-    "2 wrong arguments, 3 a file cannot be read or written.\n";
+    "2 wrong arguments, 3 a file cannot be read or written.\n"
+    "kortools-makehelp(1) describes the source format in full.\n";
 
 int Report(const std::string& file, const std::string& message, int status) {
   std::cerr << file << ": " << message << "\n";
@@ -102,8 +106,8 @@ int CompileFile(const std::string& sourcePath, const std::string& outputPath) {
   if (!ReadWholeFile(sourcePath, source, error)) return Report(sourcePath, error, kExitFiles);
   const CompiledHelpSource compiled = CompileHelpSource(source);
   PrintMessages(sourcePath, compiled.messages);
-  std::vector<std::uint8_t> image;
   if (compiled.HasErrors()) return kExitSourceErrors;
+  std::vector<std::uint8_t> image;
   if (!BuildHelpFile(compiled.file, image))
     return Report(sourcePath, "the help does not fit a help file", kExitSourceErrors);
   const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
@@ -111,7 +115,7 @@ int CompileFile(const std::string& sourcePath, const std::string& outputPath) {
   return kExitOk;
 }
 
-int DumpFile(const std::string& helpPath, const char* outputPath) {
+int DumpFile(const std::string& helpPath, const std::string* outputPath) {
   HelpFileSource file;
   std::string source, error;
   switch (ReadHelpFile(helpPath, file, error)) {
@@ -127,18 +131,21 @@ int DumpFile(const std::string& helpPath, const char* outputPath) {
     std::cout << source << std::flush;
     return std::cout ? kExitOk : Report("standard output", "cannot be written", kExitFiles);
   }
-  if (!ReplaceFile(outputPath, source, error)) return Report(outputPath, error, kExitFiles);
+  if (!ReplaceFile(*outputPath, source, error)) return Report(*outputPath, error, kExitFiles);
   return kExitOk;
 }
 
-bool IsOption(const char* argument) {
-  return argument[0] == '-';
+bool IsOption(const std::string& argument) {
+  return argument.starts_with('-');
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const auto filesFrom = [&](std::size_t first) {
+    return std::none_of(args.begin() + static_cast<std::ptrdiff_t>(first), args.end(), IsOption);
+  };
   if (args.size() == 1 && args[0] == "--help") {
     std::cout << kHelp;
     return kExitOk;
@@ -147,12 +154,9 @@ int main(int argc, char** argv) {
     std::cout << "kortools-makehelp (" << kProductTitle << ")\n";
     return kExitOk;
   }
-  if ((args.size() == 2 || args.size() == 3) && args[0] == "--dump" && !IsOption(argv[2]) &&
-      (args.size() == 2 || !IsOption(argv[3]))) {
-    return DumpFile(argv[2], args.size() == 3 ? argv[3] : nullptr);
-  }
-  if (args.size() == 2 && !IsOption(argv[1]) && !IsOption(argv[2]))
-    return CompileFile(argv[1], argv[2]);
+  if ((args.size() == 2 || args.size() == 3) && args[0] == "--dump" && filesFrom(1))
+    return DumpFile(args[1], args.size() == 3 ? &args[2] : nullptr);
+  if (args.size() == 2 && filesFrom(0)) return CompileFile(args[0], args[1]);
   std::cerr << kUsage;
   return kExitUsage;
 }

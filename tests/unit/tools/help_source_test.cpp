@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"UnknownMark", kTopic + "{bold}\n", 2, "unknown mark {bold}"},
         Fault{"UnclosedBrace", kTopic + "a {ref 1\n", 2, "column 3: a { without its }"},
         Fault{"UnknownDirective", kTopic + "@topik 2 Two\n", 2, "unknown directive @topik"},
-        Fault{"TextBeforeTopics", "# fine\n\nstray\n" + kTopic, 3, "before the first @topic"},
+        Fault{"TextBeforeTopics", "# fine\n\n  \nstray\n" + kTopic, 4, "before the first @topic"},
         Fault{"NoTopicAtAll", "# nothing\n", 0, "no @topic"},
         Fault{"TopicWithoutNumber", "@topic\n", 1, "needs a number"},
         Fault{"TopicZero", "@topic 0 Zero\n", 1, "1 to 32767"},
