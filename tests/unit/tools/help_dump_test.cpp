@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/case_name.h"
 #include "tests/unit/help/help_test_file.h"
 #include "tools/help_source.h"
 #include "tools/tool_files.h"
@@ -140,28 +141,30 @@ TEST_P(BadHelpFileTest, IsRefusedWithItsReason) {
   EXPECT_EQ(read.windowWidth, 33) << "nothing is filled in";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BadHelpFileTest,
-    ::testing::Values(BadFile{"NotAHelpFile",
-                              [] {
-                                return std::vector<std::uint8_t>{'@', 't', 'o', 'p', 'i', 'c'};
-                              },
-                              HelpReadFault::kDamaged},
-                      BadFile{"CutInsideAText",
-                              [] {
-                                std::vector<std::uint8_t> image = CompiledImage(kEverything);
-                                image.resize(image.size() - 3);
-                                return image;
-                              },
-                              HelpReadFault::kDamaged},
-                      BadFile{"IndexLongerThanTopics",
-                              [] {
-                                std::vector<std::uint8_t> image = CompiledImage(kEverything);
-                                test::PatchLe16(image, 8, 9);  // indexCount
-                                return image;
-                              },
-                              HelpReadFault::kDamaged}),
-    [](const ::testing::TestParamInfo<BadFile>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, BadHelpFileTest,
+                         ::testing::Values(BadFile{"NotAHelpFile",
+                                                   [] {
+                                                     return std::vector<std::uint8_t>{
+                                                         '@', 't', 'o', 'p', 'i', 'c'};
+                                                   },
+                                                   HelpReadFault::kDamaged},
+                                           BadFile{"CutInsideAText",
+                                                   [] {
+                                                     std::vector<std::uint8_t> image =
+                                                         CompiledImage(kEverything);
+                                                     image.resize(image.size() - 3);
+                                                     return image;
+                                                   },
+                                                   HelpReadFault::kDamaged},
+                                           BadFile{"IndexLongerThanTopics",
+                                                   [] {
+                                                     std::vector<std::uint8_t> image =
+                                                         CompiledImage(kEverything);
+                                                     test::PatchLe16(image, 8, 9);  // indexCount
+                                                     return image;
+                                                   },
+                                                   HelpReadFault::kDamaged}),
+                         test::CaseName());
 
 TEST(HelpDumpTest, WhatIsNoFileIsUnreadable) {
   HelpFileSource read;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/case_name.h"
 #include "ui/help/help_file.h"
 
 namespace kor {
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"TextTooLong",
               "@width 71\n" + kTopic + Repeat(Repeat("\xC2\xB0", 60) + "\n{page}", 1200), 2,
               "too long"}),
-    [](const ::testing::TestParamInfo<Fault>& c) { return std::string(c.param.name); });
+    test::CaseName());
 
 TEST(HelpSourceTest, TextMarksAndCharactersBecomeTheViewersBytes) {
   const std::string source =

@@ -10,6 +10,7 @@
 #include "app/product.h"
 #include "tests/e2e/plain_run.h"
 #include "tests/e2e/temp_dir.h"
+#include "tests/support/case_name.h"
 
 namespace kor {
 namespace {
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--dump", "text.hlp"},
                   kExitSourceErrors,
                   "text.hlp: not a help file"}),
-    [](const ::testing::TestParamInfo<FileFault>& c) { return std::string(c.param.name); });
+    test::CaseName());
 
 TEST_F(MakeHelpTest, TheShippedHelpMakesTheRoundTripThroughTheTool) {
   ASSERT_EQ(Run({KORTOOLS_HELP_SOURCE, "first.hlp"}).status.code, kExitOk);
