@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up a Debian machine for KorTools, builds it, and then either starts the program or
-# runs every test.
+# Sets up a Debian machine for KorTools, builds it, and then starts the program, starts it on
+# the demo board, or runs every test.
 #   tools/dev.sh run    install what is missing, build, start kortools in the current directory
+#   tools/dev.sh demo   the same, in a temporary copy of demo/ with stand-ins for the utilities
 #   tools/dev.sh test   install what is missing, build with tests, run every test
 set -euo pipefail
 
@@ -16,11 +17,44 @@ install_missing() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
-  echo "Installing: ${missing[*]}"
   local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "KorTools needs these Debian packages, and sudo is not here to install them:" >&2
+      echo "  ${missing[*]}" >&2
+      echo "As root, run: apt-get install ${missing[*]}" >&2
+      echo "and then this command again." >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+}
+
+# The build's output only when it fails: run and demo start the program on a clean terminal.
+build_quietly() {
+  local log
+  log=$(mktemp)
+  trap 'cat "$log" >&2; rm -f "$log"' EXIT
+  echo "Building KorTools in $build ..."
+  build OFF >"$log" 2>&1
+  trap - EXIT
+  rm -f "$log"
+}
+
+# The demo board: a temporary directory with stand-ins for the twelve utilities, removed when
+# the program ends; the shell is the user's own.
+run_demo() {
+  local board status=0
+  board=$(mktemp -d "${TMPDIR:-/tmp}/kortools-demo.XXXXXX")
+  trap 'rm -rf "$board"' EXIT
+  cp -R "$repo/demo/." "$board/"
+  cd "$board"
+  COMSPEC="${COMSPEC:-${SHELL:-/bin/sh}}" "$build/app/kortools" || status=$?
+  echo "The demo board $board is removed."
+  exit "$status"
 }
 
 build() {
@@ -31,8 +65,13 @@ build() {
 case "${1:-}" in
   run)
     install_missing
-    build OFF
+    build_quietly
     exec "$build/app/kortools"
+    ;;
+  demo)
+    install_missing
+    build_quietly
+    run_demo
     ;;
   test)
     install_missing
@@ -40,7 +79,7 @@ case "${1:-}" in
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
     ;;
   *)
-    echo "usage: tools/dev.sh run|test" >&2
+    echo "usage: tools/dev.sh run|demo|test" >&2
     exit 2
     ;;
 esac
