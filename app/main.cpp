@@ -8,15 +8,9 @@
 #include "app/full_screen.h"
 #include "app/settings.h"
 #include "app/startup_report.h"
-#include "ui/entry/entry_screen.h"
-#include "ui/entry/line_editor.h"
-#include "ui/help/help_viewer.h"
-#include "ui/help/pick_list.h"
-#include "ui/menu/menu.h"
-#include "ui/screen/key_table.h"
+#include "ui/components/components.h"
 #include "ui/screen/screen.h"
 #include "ui/screen/terminal_backend.h"
-#include "ui/screen/window.h"
 
 namespace {
 
@@ -25,17 +19,6 @@ constexpr int kExitNoTerminal = 120;
 int NoTerminal(const std::string& why) {
   std::fprintf(stderr, "%s\n", why.c_str());
   return kExitNoTerminal;
-}
-
-// Each component starts with the plain keyboard read in its key-reader slot and no help.
-void InitComponents() {
-  kor::KeyTablesInit();
-  kor::WindowsInit();
-  kor::PickInit();
-  kor::HelpViewerInit();
-  kor::LineInit();
-  kor::MenuInit();
-  kor::EntryScreensInit();
 }
 
 }  // namespace
@@ -51,7 +34,7 @@ int main(int argc, char** argv) {
   if (!backend) return NoTerminal(whyNot);
   ScreenInit(backend.get());
   if (!ReportOverlayLoader(PlatformOverlayLoader())) return kExitOverlayFailure;
-  InitComponents();
+  ResetComponents();
   LoadSettings();
   if (!RunFullScreen()) return NoTerminal("KorTools could not take over the terminal");
   SayFarewell();

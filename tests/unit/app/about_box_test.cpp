@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/product.h"
+#include "tests/support/component_test.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
 #include "ui/screen/window.h"
@@ -13,14 +14,12 @@
 namespace kor {
 namespace {
 
-class AboutBoxTest : public ::testing::Test {
+class AboutBoxTest : public test::ComponentTest {
  protected:
   void SetUp() override {
-    ScreenInit(&backend);
-    WindowsInit();
+    ComponentTest::SetUp();
     test::FillPattern();
   }
-  test::MemoryBackend backend;
 };
 
 std::string Centred(const std::string& text) {

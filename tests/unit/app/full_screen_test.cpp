@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "tests/support/component_test.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
 #include "ui/menu/menu.h"
@@ -18,13 +19,10 @@ constexpr Key kAltQ = AltLetterKey('q');
 constexpr Key kAltS = AltLetterKey('s');
 constexpr Key kAltX = AltLetterKey('x');
 
-class FullScreenTest : public ::testing::Test {
+class FullScreenTest : public test::ComponentTest {
  protected:
   void SetUp() override {
-    ScreenInit(&backend);
-    WindowsInit();
-    KeyTablesInit();
-    MenuInit();
+    ComponentTest::SetUp();
     test::FillPattern();
     CursorMove(1, 2);
     console.assign(ScreenCells().begin(), ScreenCells().end());
@@ -48,7 +46,6 @@ class FullScreenTest : public ::testing::Test {
     return text;
   }
 
-  test::MemoryBackend backend;
   std::vector<Cell> console;
 };
 

@@ -6,6 +6,7 @@
 
 #include "app/node_prompt.h"
 #include "app/settings.h"
+#include "tests/support/component_test.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
 #include "ui/screen/window.h"
@@ -13,15 +14,13 @@
 namespace kor {
 namespace {
 
-class LauncherTest : public ::testing::Test {
+class LauncherTest : public test::ComponentTest {
  protected:
   void SetUp() override {
-    ScreenInit(&backend);
-    WindowsInit();
+    ComponentTest::SetUp();
     WindowDefaults().shadow = true;
     settings = DefaultSettings();
   }
-  test::MemoryBackend backend;
 };
 
 struct LineCase {

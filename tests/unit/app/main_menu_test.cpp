@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "tests/support/component_test.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
 #include "ui/screen/key_table.h"
@@ -13,13 +14,10 @@
 namespace kor {
 namespace {
 
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public test::ComponentTest {
  protected:
   void SetUp() override {
-    ScreenInit(&backend);
-    WindowsInit();
-    KeyTablesInit();
-    MenuInit();
+    ComponentTest::SetUp();
     menu = BuildMainMenu();
   }
   void TearDown() override {
@@ -35,7 +33,6 @@ class MainMenuTest : public ::testing::Test {
     return key;
   }
 
-  test::MemoryBackend backend;
   std::unique_ptr<MenuTree> menu;
 };
 

@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "app/time_picture.h"
 #include "sys/clock.h"
+#include "tests/support/component_test.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
 #include "ui/screen/window.h"
@@ -96,8 +97,7 @@ class SaverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     settings = DefaultSettings();
-    ScreenInit(&backend);
-    WindowsInit();
+    test::StartComponents(backend);
     SaverInit();
     wallShift = 0;
     ClockSetSources([this] { return Reading(WallNow()); }, [this] { return backend.now; },

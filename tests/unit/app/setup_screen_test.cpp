@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "tests/support/component_test.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
 #include "ui/entry/entry_edit.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 constexpr Key kF10 = FunctionKey(10);
 
-class SetupScreenTest : public ::testing::Test {
+class SetupScreenTest : public test::ComponentTest {
  protected:
   void SetUp() override {
     char name[] = "/tmp/kortools-setup-XXXXXX";
@@ -31,10 +32,7 @@ class SetupScreenTest : public ::testing::Test {
     dir_ = name;
     old_ = fs::current_path();
     fs::current_path(dir_);
-    ScreenInit(&backend);
-    WindowsInit();
-    KeyTablesInit();
-    EntryScreensInit();
+    ComponentTest::SetUp();
     settings = DefaultSettings();
     // What each key read found on row 25 and in the current field's first cell.
     EntryKeyReader() = [this] {
@@ -61,7 +59,6 @@ class SetupScreenTest : public ::testing::Test {
     EXPECT_EQ(backend.PendingKeys(), 0u);
   }
 
-  test::MemoryBackend backend;
   std::vector<std::string> promptLines;
   fs::path dir_;
   fs::path old_;

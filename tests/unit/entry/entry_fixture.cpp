@@ -16,10 +16,7 @@ constexpr const char* kSwitchPrompts[kUtilitySwitchCount] = {
 }  // namespace
 
 void EntryEditTest::SetUp() {
-  ScreenInit(&backend);
-  WindowsInit();
-  KeyTablesInit();
-  EntryScreensInit();
+  ComponentTest::SetUp();
   ClockSetSources({}, {}, [](int) {});
   EntryKeyReader() = [this] { return NextKey(); };
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sys/counted_string.h"
+#include "tests/support/component_test.h"
 #include "tests/support/key_script.h"
 #include "tests/support/memory_backend.h"
 #include "tests/unit/entry/line_fixture.h"  // Letter, Ctrl, CaseName
@@ -40,7 +41,7 @@ struct EntryError {
   bool operator==(const EntryError&) const = default;
 };
 
-class EntryEditTest : public ::testing::Test {
+class EntryEditTest : public test::ComponentTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -63,7 +64,6 @@ class EntryEditTest : public ::testing::Test {
   static constexpr int kFieldCol = 29;
 
  protected:
-  MemoryBackend backend;
   EntryScreen screen;
   std::int32_t minutes = 5;
   CountedString<kTimePictureCapacity> timePicture;

@@ -11,6 +11,7 @@
 
 #include "sys/clock.h"
 #include "sys/counted_string.h"
+#include "tests/support/component_test.h"
 #include "tests/support/memory_backend.h"
 #include "ui/entry/picture.h"
 #include "ui/screen/window.h"
@@ -27,12 +28,10 @@ EntryStringVar Bind(std::string& text) {
   return {[&text] { return text; }, [&text](std::string_view value) { text = value; }};
 }
 
-class EntryScreenTest : public ::testing::Test {
+class EntryScreenTest : public test::ComponentTest {
  public:
   void SetUp() override {
-    ScreenInit(&backend);
-    WindowsInit();
-    EntryScreensInit();
+    ComponentTest::SetUp();
     EntryFatalStop() = [this] { ++stops; };
     ClockSetSources({}, {}, [this](int ms) { sleeps.push_back(ms); });
   }
@@ -59,7 +58,6 @@ class EntryScreenTest : public ::testing::Test {
     return list;
   }
 
-  test::MemoryBackend backend;
   EntryScreen screen;
   std::string text;
   std::int32_t number = 0;

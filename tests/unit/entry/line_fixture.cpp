@@ -6,9 +6,7 @@
 namespace kor::test {
 
 void LineTest::SetUp() {
-  ScreenInit(&backend);
-  KeyTablesInit();
-  LineInit();
+  ComponentTest::SetUp();
   LineKeyReader() = [this] { return NextKey(); };
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/case_name.h"
+#include "tests/support/component_test.h"
 #include "tests/support/key_script.h"
 #include "tests/support/memory_backend.h"
 #include "ui/entry/line_editor.h"
@@ -25,7 +26,7 @@ struct LineRead {
   bool breakCheck = true;
 };
 
-class LineTest : public ::testing::Test {
+class LineTest : public test::ComponentTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -48,7 +49,6 @@ class LineTest : public ::testing::Test {
   static constexpr Attr kCtrlAttr = 0x1C;
 
  protected:
-  MemoryBackend backend;
   std::vector<LineRead> reads;
   bool escaped = false;
   int watchRow = kRow;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sys/counted_string.h"
+#include "tests/support/component_test.h"
 #include "tests/support/memory_backend.h"
 #include "ui/entry/entry_screen.h"
 
@@ -33,11 +34,10 @@ std::vector<Attr> CellAttrs(int col, int row, int count) {
   return attrs;
 }
 
-class PictureTest : public ::testing::Test {
+class PictureTest : public test::ComponentTest {
  protected:
   void SetUp() override {
-    ScreenInit(&backend);
-    EntryScreensInit();
+    ComponentTest::SetUp();
     EntryInit(screen);
   }
 
@@ -65,7 +65,6 @@ class PictureTest : public ::testing::Test {
     SetCountedText(s, value);
   }
 
-  test::MemoryBackend backend;
   EntryScreen screen;
   std::int32_t number = 0;
 };

@@ -9,11 +9,7 @@
 namespace kor::test {
 
 void HelpViewerTest::SetUp() {
-  ScreenInit(&backend);
-  WindowsInit();
-  KeyTablesInit();
-  PickInit();
-  HelpViewerInit();
+  ComponentTest::SetUp();
   HelpKeyReader() = [this] { return NextKey(); };
   PickKeyReader() = [this] { return NextKey(); };
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/component_test.h"
 #include "tests/support/memory_backend.h"
 #include "tests/unit/help/help_test_file.h"
 #include "ui/help/help_viewer.h"
@@ -30,7 +31,7 @@ constexpr int kBottom = 21;
 
 using Shot = std::vector<Cell>;
 
-class HelpViewerTest : public ::testing::Test {
+class HelpViewerTest : public test::ComponentTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -59,7 +60,6 @@ class HelpViewerTest : public ::testing::Test {
   Rect Inner() const;
   int Right() const { return kLeft + width - 1; }
 
-  MemoryBackend backend;
   std::unique_ptr<TempHelpFile> file;
   HelpHandle handle;
   std::vector<Shot> shots;

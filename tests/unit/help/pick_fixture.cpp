@@ -6,10 +6,7 @@
 namespace kor::test {
 
 void PickListTest::SetUp() {
-  ScreenInit(&backend);
-  WindowsInit();
-  KeyTablesInit();
-  PickInit();
+  ComponentTest::SetUp();
   PickKeyReader() = [this] { return NextKey(); };
   items = [this](std::uint16_t n) {
     provided.push_back(n);

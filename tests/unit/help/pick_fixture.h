@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/component_test.h"
 #include "tests/support/key_script.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
@@ -34,7 +35,7 @@ struct PickRead {
   std::vector<std::uint16_t> provided;  // items asked for since the previous read
 };
 
-class PickListTest : public ::testing::Test {
+class PickListTest : public test::ComponentTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -56,7 +57,6 @@ class PickListTest : public ::testing::Test {
   std::vector<std::string> Rows() const;
   int HighlightedRow() const;
 
-  MemoryBackend backend;
   std::unique_ptr<FramedWindow> window;
   PickItemText items;
   std::vector<std::string> texts;  // item n's text is texts[n - 1] when set, else "Item n"

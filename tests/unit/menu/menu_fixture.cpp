@@ -31,10 +31,7 @@ void AddEntries(std::initializer_list<EntryRow> rows) {
 }  // namespace
 
 void MenuTest::SetUp() {
-  ScreenInit(&backend);
-  WindowsInit();
-  KeyTablesInit();
-  MenuInit();
+  ComponentTest::SetUp();
   MenuKeyReader() = [this] { return NextKey(); };
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/component_test.h"
 #include "tests/support/key_script.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
@@ -36,7 +37,7 @@ struct KeyRead {
   MouseState mouse;
 };
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public test::ComponentTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -66,7 +67,6 @@ class MenuTest : public ::testing::Test {
   MenuPanel& Bar() const { return *menu->root; }
   MenuPanel& PullDown(int index) const;  // of the bar's entry index (from 0)
 
-  MemoryBackend backend;
   std::unique_ptr<MenuTree> menu;
   std::uint8_t lastChar = 0xAA;
   std::vector<KeyRead> reads;
@@ -79,6 +79,5 @@ class MenuTest : public ::testing::Test {
   Key NextKey();
   std::deque<ScriptedKey> keys_;
 };
-
 
 }  // namespace kor::test

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <vector>
 
+#include "tests/support/component_test.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
 #include "ui/screen/window.h"
@@ -27,15 +28,10 @@ void FillPage(ScreenPage& page) {
   }
 }
 
-class PageTest : public ::testing::Test {
+class PageTest : public test::ComponentTest {
  protected:
-  void SetUp() override {
-    ScreenInit(&backend);
-    WindowsInit();
-  }
+  void SetUp() override { ComponentTest::SetUp(); }
   void TearDown() override { WindowsInit(); }
-
-  test::MemoryBackend backend;
 };
 
 struct MakeCase {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sys/clock.h"
+#include "tests/support/component_test.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
 
@@ -75,12 +76,9 @@ void FillScreen(std::uint8_t ch, Attr attr) {
   for (int row = 1; row <= kScreenRows; ++row) ScreenWriteRepeat(1, row, ch, kScreenCols, attr);
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public test::ComponentTest {
  protected:
-  void SetUp() override {
-    ScreenInit(&backend);
-    WindowsInit();
-  }
+  void SetUp() override { ComponentTest::SetUp(); }
   void TearDown() override {
     WindowsInit();
     ClockSetSources({}, {}, {});
@@ -93,8 +91,6 @@ class WindowTest : public ::testing::Test {
                            0x1F, 0x1C, header));
     return win;
   }
-
-  test::MemoryBackend backend;
 };
 
 TEST_F(WindowTest, InitSetsTheDefaults) {
