@@ -52,9 +52,11 @@ struct Match {
   Entry entry;
 };
 
+// A disabled entry never matches: its key bytes are all FFh, which the character FFh types.
 Match MatchSequence(std::span<const std::uint8_t> table, std::span<const std::uint8_t> typed) {
   Match match;
   ForEachEntry(table, [&](const Entry& entry) {
+    if (table[entry.CommandPos()] == 0) return false;
     const std::size_t common = std::min(entry.keyBytes, typed.size());
     if (!std::equal(typed.begin(), typed.begin() + static_cast<std::ptrdiff_t>(common),
                     table.begin() + static_cast<std::ptrdiff_t>(entry.pos + 1))) {

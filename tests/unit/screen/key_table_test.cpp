@@ -162,6 +162,25 @@ TEST_F(KeyTableTest, DisablingThenAddingReusesTheEntry) {
   EXPECT_FALSE(AddCommand(table, used, 3, 1, kKeyDown, 0));
 }
 
+// Character FFh is what a disabled entry's key bytes are made of.
+TEST_F(KeyTableTest, ADisabledEntryNeverMatchesTheCharacterFF) {
+  std::vector<std::uint8_t> table = WithSpare(8);
+  const std::size_t capacity = table.size() - 1;
+  ASSERT_TRUE(AddCommand(table, capacity, 0, 2, kCtrlQ, kCtrlR));
+  EXPECT_EQ(Read(table, {0xFF, 'x'}), 1);
+  EXPECT_EQ(script.taken, 1u);
+  ASSERT_TRUE(AddCommand(table, capacity, 6, 1, 0xFF, 0));
+  ASSERT_TRUE(AddCommand(table, capacity, 0, 1, kKeyEsc, 0));
+  EXPECT_EQ(Read(table, {0xFF, 'x'}), 6);
+  EXPECT_EQ(script.taken, 1u);
+  int count = 0;
+  Key key1 = 0;
+  Key key2 = 0;
+  FindCommandKeys(table, 6, count, key1, key2);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(key1, 0xFF);
+}
+
 struct CapacityCase {
   const char* name;
   int keyCount;
