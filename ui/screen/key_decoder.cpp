@@ -1,5 +1,6 @@
 #include "ui/screen/key_decoder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ui/screen/cp437.h"
@@ -28,6 +29,7 @@ KeyDecoder::KeyDecoder(std::vector<KeySequence> sequences, bool utf8)
 // Never settles what waits: bytes that come now continue it, however late they were read.
 void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
   if (bytes.empty()) return;
+  if (nowMs - lastByteMs_ >= kSequenceWaitMs) droppingOverlong_ = false;
   pending_.append(bytes);
   lastByteMs_ = nowMs;
   Decode(false);
@@ -50,6 +52,7 @@ std::optional<Key> KeyDecoder::TakeKey() {
 }
 
 void KeyDecoder::Clear() {
+  droppingOverlong_ = false;
   pending_.clear();
   keys_.clear();
 }
@@ -64,6 +67,8 @@ void KeyDecoder::Decode(bool expired) {
 
 std::size_t KeyDecoder::DecodeOne(bool expired) {
   const std::string_view bytes = pending_;
+  if (droppingOverlong_ && InRange(bytes[0], 0x20, 0x3F)) return 1;
+  droppingOverlong_ = false;
   // The table goes first, so a known longer sequence is never cut short by the generic rules.
   const Match match = MatchSequence(bytes);
   if (match.longerPossible && !expired) return 0;
@@ -99,14 +104,21 @@ std::size_t KeyDecoder::DecodeEscape(std::string_view bytes, bool expired) {
 // 40h-7Eh. The Linux console's F1 to F5 put a second '[' after the ESC [. A sequence the
 // table does not know is dropped whole, never read as Esc and letters: so are the SGR and
 // urxvt mouse reports (ESC [ < b;x;y M or m, ESC [ b;x;y M); ESC [ M brings three raw bytes.
+// One that grows to kMaxSequenceLength is dropped there, and so are its further parameter and
+// intermediate bytes: the same bytes give the same keys however they are split.
 std::size_t KeyDecoder::DecodeControlSequence(std::string_view bytes, bool expired) {
   if (bytes.substr(1, 2) == "[M") return DecodeX10Mouse(bytes, expired);
+  const std::size_t end = std::min(bytes.size(), kMaxSequenceLength);
   std::size_t i = 2;
-  if (bytes[1] == '[' && i < bytes.size() && bytes[i] == '[') ++i;
-  while (i < bytes.size() && InRange(bytes[i], 0x30, 0x3F)) ++i;
-  while (i < bytes.size() && InRange(bytes[i], 0x20, 0x2F)) ++i;
-  if (i < bytes.size() && InRange(bytes[i], 0x40, 0x7E)) return i + 1;
-  if (i == bytes.size() && i < kMaxSequenceLength && !expired) return 0;
+  if (bytes[1] == '[' && i < end && bytes[i] == '[') ++i;
+  while (i < end && InRange(bytes[i], 0x30, 0x3F)) ++i;
+  while (i < end && InRange(bytes[i], 0x20, 0x2F)) ++i;
+  if (i < end && InRange(bytes[i], 0x40, 0x7E)) return i + 1;
+  if (i == kMaxSequenceLength) {
+    droppingOverlong_ = true;
+    return i;
+  }
+  if (i == bytes.size() && !expired) return 0;
   // Broken off or timed out: ESC O alone was Alt-O; a byte that broke the sequence starts
   // afresh.
   if (i == 2 && bytes[1] == 'O') keys_.push_back(AltLetterKey('O'));

@@ -58,6 +58,7 @@ class KeyDecoder {
   bool utf8_;
   std::string pending_;
   std::int64_t lastByteMs_ = 0;
+  bool droppingOverlong_ = false;  // the rest of an overlong sequence is still arriving
   std::deque<Key> keys_;
 };
 
