@@ -7,6 +7,9 @@
 
 namespace kor {
 
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kAccessDenied = 5;
 constexpr int kDiskReadError = 100;   // the file is shorter than the record read from it
 constexpr int kDiskWriteError = 101;  // the disk took fewer bytes than were written
 // Stands for every errno without a DOS counterpart; no DOS or run-time library error uses it.

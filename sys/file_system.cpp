@@ -2,26 +2,57 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 
 #include "sys/dos_error.h"
+#include "sys/temp_file.h"
 
 namespace kor {
 namespace {
 
 constexpr int kMaxSymlinkHops = 40;  // the kernel's own limit
-constexpr int kTempNameTries = 100;
 constexpr mode_t kNewFileMode = 0666;  // before the umask, as creat gives
 constexpr mode_t kPermissionBits = 07777;
+
+// A write past the file size limit must fail with EFBIG rather than end the program. The old
+// disposition comes back afterwards, so that the programs it starts get the usual one.
+class FileSizeSignalIgnored {
+ public:
+  FileSizeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &old_);
+  }
+  ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &old_, nullptr); }
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction old_ {};
+};
 
 // To the program a disk without room is a short write, whichever way the system says it.
 int WriteFailure(int errnoValue) {
   if (errnoValue == ENOSPC || errnoValue == EDQUOT || errnoValue == EFBIG) return kDiskWriteError;
   return DosErrorFromErrno(errnoValue);
+}
+
+// Creating a file where a directory of its path is missing is a path not found.
+int CreateFailure(int errnoValue) {
+  return errnoValue == ENOENT ? kPathNotFound : DosErrorFromErrno(errnoValue);
+}
+
+bool BeyondFileSizeLimit(std::size_t size) {
+  rlimit limit{};
+  return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+         limit.rlim_cur < size;
 }
 
 int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -41,26 +72,23 @@ int CloseFile(int fd, int status) {
   return status;
 }
 
-int WriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes) {
-  const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
-  if (fd < 0) return DosErrorFromErrno(errno);
-  return CloseFile(fd, WriteAll(fd, bytes));
-}
-
-// A new file beside target, made as creat would make it; -1 when none can be made.
-int CreateFileBeside(const std::string& target, std::string& name) {
-  const std::filesystem::path targetPath(target);
-  // Appended rather than "." + name: GCC 12 at -O3 warns (-Wrestrict) on the prepend.
-  std::string hidden(".");
-  hidden += targetPath.filename().string();
-  hidden += '.';
-  const std::string stem = (targetPath.parent_path() / hidden).string();
-  for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
-    name = stem + std::to_string(getpid()) + "-" + std::to_string(attempt);
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    if (fd >= 0 || errno != EEXIST) return fd;
+// Over the old bytes, never emptying the file first: whenever the program stops, the file
+// holds the old record or the new one.
+int WriteInPlace(const std::string& target, bool exists, std::span<const std::uint8_t> bytes) {
+  if (BeyondFileSizeLimit(bytes.size())) return kDiskWriteError;
+  int fd = -1;
+  if (exists) {
+    if (const int status = OpenRegularFile(target, O_WRONLY, fd); status != 0) return status;
+  } else {
+    fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    if (fd < 0) return CreateFailure(errno);
   }
-  return -1;
+  int status = WriteAll(fd, bytes);
+  if (status == 0 && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+    status = WriteFailure(errno);
+  }
+  if (status == 0 && fsync(fd) != 0) status = WriteFailure(errno);
+  return CloseFile(fd, status);
 }
 
 // Owner first: changing it may clear the set-id bits that the mode then puts back.
@@ -77,11 +105,38 @@ int WriteNewFile(int fd, const struct stat* old, std::span<const std::uint8_t> b
   return CloseFile(fd, status);
 }
 
+// 0 when target may be written: a regular file the program may write, or nothing yet.
+int CheckTarget(const std::string& target, struct stat& old, bool& exists) {
+  exists = stat(target.c_str(), &old) == 0;
+  if (!exists) return errno == ENOENT ? 0 : DosErrorFromErrno(errno);
+  if (!S_ISREG(old.st_mode)) return kAccessDenied;
+  // Replacing a file must not get round its write protection.
+  if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return DosErrorFromErrno(errno);
+  return 0;
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
   struct stat info {};
-  return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+int OpenRegularFile(const std::string& path, int flags, int& fd) {
+  const int opened = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // ENXIO only comes from what is not a file: a FIFO without a reader, a socket, a device
+  // that is not there.
+  if (opened < 0) return errno == ENXIO ? kFileNotFound : DosErrorFromErrno(errno);
+  struct stat info {};
+  if (fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(opened);
+    return kFileNotFound;
+  }
+  if (fcntl(opened, F_SETFL, fcntl(opened, F_GETFL) & ~O_NONBLOCK) != 0) {
+    return CloseFile(opened, DosErrorFromErrno(errno));
+  }
+  fd = opened;
+  return 0;
 }
 
 int FollowSymlinks(const std::string& path, std::string& target) {
@@ -105,8 +160,8 @@ int FollowSymlinks(const std::string& path, std::string& target) {
 }
 
 int ReadRecord(const std::string& path, std::span<std::uint8_t> record) {
-  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return DosErrorFromErrno(errno);
+  int fd = -1;
+  if (const int status = OpenRegularFile(path, O_RDWR, fd); status != 0) return status;
   int status = 0;
   while (status == 0 && !record.empty()) {
     const ssize_t count = read(fd, record.data(), record.size());
@@ -123,26 +178,25 @@ int ReadRecord(const std::string& path, std::span<std::uint8_t> record) {
 }
 
 int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  const FileSizeSignalIgnored fileSizeSignalIgnored;
   std::string target;
   if (const int error = FollowSymlinks(path, target); error != 0) return DosErrorFromErrno(error);
   struct stat old {};
-  const bool hadFile = stat(target.c_str(), &old) == 0;
-  if (!hadFile && errno != ENOENT) return DosErrorFromErrno(errno);
-  // Replacing a file must not get round its write protection.
-  if (hadFile && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-    return DosErrorFromErrno(errno);
-  }
-  std::string newName;
-  const int fd = CreateFileBeside(target, newName);
-  if (fd < 0) return WriteInPlace(target, bytes);
-  if (const int status = WriteNewFile(fd, hadFile ? &old : nullptr, bytes); status != 0) {
-    unlink(newName.c_str());
+  bool exists = false;
+  if (const int status = CheckTarget(target, old, exists); status != 0) return status;
+  RemoveStaleTempFiles(target);
+  std::string tempName;
+  const int fd = CreateTempFile(target, tempName);
+  if (fd < 0) return WriteInPlace(target, exists, bytes);
+  if (const int status = WriteNewFile(fd, exists ? &old : nullptr, bytes); status != 0) {
+    DiscardTempFile(tempName);
     return status;
   }
-  if (rename(newName.c_str(), target.c_str()) != 0) {
-    unlink(newName.c_str());
-    return WriteInPlace(target, bytes);
+  if (rename(tempName.c_str(), target.c_str()) != 0) {
+    DiscardTempFile(tempName);
+    return WriteInPlace(target, exists, bytes);
   }
+  TempFileGone();
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // Files as the program uses them. Status results are DOS error numbers (sys/dos_error.h), 0
-// when all went well.
+// when all went well. Only regular files are read or written: a FIFO, a device or a socket
+// under a file's name is never opened, so none can block the program or take its bytes.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +9,13 @@
 
 namespace kor {
 
-// True when path can be asked for its attributes and is not a directory (Linux has no volume
-// labels). Symbolic links are followed.
+// True when path names a regular file (symbolic links followed): the test that picks a file
+// to read.
 bool FileExists(const std::string& path);
+
+// Opens path with flags (O_RDONLY, O_RDWR ...) without blocking on what is not a regular file
+// and refuses that with 2, as if nothing were there. Gives 0 and fd, or the error number.
+int OpenRegularFile(const std::string& path, int flags, int& fd);
 
 // The name a write through path lands on: the end of the chain of symbolic links that starts
 // at path, or path itself. Returns 0 or an errno value.
@@ -20,11 +25,16 @@ int FollowSymlinks(const std::string& path, std::string& target);
 // kDiskReadError when the file is shorter.
 int ReadRecord(const std::string& path, std::span<std::uint8_t> record);
 
-// Makes bytes the whole content of the file path names, writing through symbolic links. The
-// bytes go to a new file beside the target that then replaces it, so a failed write leaves the
-// old file whole; the new file keeps the old one's permission bits and, where allowed, its owner.
-// Where no file can be put in that directory the target is emptied and written in place. A
-// write the disk has no room for gives kDiskWriteError.
+// Makes bytes the whole content of the regular file path names, writing through symbolic
+// links; anything else of that name (a directory, a device, a FIFO) is refused with 5 and left
+// as it is, and a missing directory gives 3. The bytes go to a temporary file beside the target
+// that then replaces it, so a failed write leaves the old file whole; the new file keeps the
+// old one's permission bits and, where allowed, its owner. Where no file can be put in that
+// directory or the target may not be replaced, the bytes are written over the start of the
+// target, which is then cut to their length, so that an interrupted save leaves the old bytes
+// or the new ones. A write the disk or the file size limit has no room for gives
+// kDiskWriteError and leaves the old file whole; in place, a size limit below the length is
+// found before anything is written.
 int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace kor

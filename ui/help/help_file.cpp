@@ -9,6 +9,7 @@
 
 #include "sys/allocation.h"
 #include "sys/dos_error.h"
+#include "sys/file_system.h"
 
 namespace kor {
 namespace {
@@ -110,8 +111,8 @@ HelpFile::~HelpFile() {
 }
 
 int HelpFileOpen(const std::string& path, std::unique_ptr<HelpFile>& file) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return DosErrorFromErrno(errno);
+  int fd = -1;
+  if (const int status = OpenRegularFile(path, O_RDONLY, fd); status != 0) return status;
   file = std::make_unique<HelpFile>(fd);
   return 0;
 }

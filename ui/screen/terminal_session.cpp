@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "sys/temp_file.h"
 #include "ui/screen/key_map.h"
 
 #include <curses.h>
@@ -54,6 +55,7 @@ void RestoreInHaste() {
 }
 
 void OnEndingSignal(int signalNumber) {
+  RemovePendingTempFile();  // of a save the signal cuts short
   RestoreInHaste();
   std::signal(signalNumber, SIG_DFL);
   std::raise(signalNumber);

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,14 +12,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "sys/temp_file.h"
 #include "tests/support/case_name.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/permission_overrides.h"
+#include "tests/support/special_files.h"
+#include "tests/support/system_call_fault.h"
 #include "ui/screen/screen.h"
 
 namespace kor {
@@ -26,6 +32,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::CaseName;
+using test::MakeSpecialFile;
+using test::SpecialFile;
 
 constexpr uid_t kNobodyUser = 65534;
 constexpr gid_t kNobodyGroup = 65534;
@@ -214,7 +222,7 @@ TEST(SettingsRecordTest, SettingTextCutsToTheCapacityAndKeepsTheBytesBehind) {
 
 struct NoFileCase {
   const char* name;
-  std::function<void(const fs::path& file)> make;
+  std::function<bool(const fs::path& file)> make;  // false: cannot be made here
 };
 
 void PrintTo(const NoFileCase& noFile, std::ostream* out) {
@@ -224,10 +232,12 @@ void PrintTo(const NoFileCase& noFile, std::ostream* out) {
 class NoSettingsFileTest : public SettingsFileTest,
                            public ::testing::WithParamInterface<NoFileCase> {};
 
+// A FIFO or a device is never opened: the one would block, the other gives bytes.
 TEST_P(NoSettingsFileTest, GivesTheDefaultsAndCreatesNothing) {
-  GetParam().make(dir_ / kFile);
+  if (!GetParam().make(dir_ / kFile)) GTEST_SKIP() << "cannot be made here";
   const std::vector<std::string> before = Entries();
   ToolsSettings out = DecodeSettings(RecordOf(Garbage(kSettingsRecordSize)));
+  const test::Watchdog watchdog;
   EXPECT_EQ(ReadSettingsFile(At(kFile), out), 0);
   EXPECT_EQ(out, DefaultSettings());
   EXPECT_EQ(Entries(), before);
@@ -236,15 +246,28 @@ TEST_P(NoSettingsFileTest, GivesTheDefaultsAndCreatesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Files, NoSettingsFileTest,
     ::testing::Values(
-        NoFileCase{"Missing", [](const fs::path&) {}},
-        NoFileCase{"Directory", [](const fs::path& file) { fs::create_directory(file); }},
+        NoFileCase{"Missing", [](const fs::path&) { return true; }},
+        NoFileCase{"Directory", [](const fs::path& file) { return fs::create_directory(file); }},
         NoFileCase{"LinkToDirectory",
                    [](const fs::path& file) {
-                     fs::create_directory(file.parent_path() / "dir");
                      fs::create_directory_symlink("dir", file);
+                     return fs::create_directory(file.parent_path() / "dir");
                    }},
         NoFileCase{"DanglingLink",
-                   [](const fs::path& file) { fs::create_symlink("nowhere.cfg", file); }}),
+                   [](const fs::path& file) {
+                     fs::create_symlink("nowhere.cfg", file);
+                     return true;
+                   }},
+        NoFileCase{"Fifo",
+                   [](const fs::path& file) { return MakeSpecialFile(file, SpecialFile::kFifo); }},
+        NoFileCase{"LinkToFifo",
+                   [](const fs::path& file) {
+                     fs::create_symlink("pipe", file);
+                     return MakeSpecialFile(file.parent_path() / "pipe", SpecialFile::kFifo);
+                   }},
+        NoFileCase{
+            "ZeroDevice",
+            [](const fs::path& file) { return MakeSpecialFile(file, SpecialFile::kZeroDevice); }}),
     CaseName());
 
 TEST_F(SettingsFileTest, FilesShorterThanOneRecordGive100AndLongerOnesReadTheFirst) {
@@ -409,6 +432,86 @@ TEST_F(SettingsFileTest, SymlinkLoopIsRefused) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"b.cfg", kFile}));
 }
 
+// What is not a regular file is neither replaced nor written, and nothing is made beside it.
+struct NotAFileCase {
+  const char* name;
+  std::function<bool(const fs::path& dir)> make;  // false: cannot be made here
+  const char* node;                               // what kortools.cfg leads to
+};
+
+void PrintTo(const NotAFileCase& notAFile, std::ostream* out) {
+  *out << notAFile.name;
+}
+
+class SaveOverNotAFileTest : public SettingsFileTest,
+                             public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(SaveOverNotAFileTest, IsRefusedWithAccessDenied) {
+  const NotAFileCase& notAFile = GetParam();
+  if (!notAFile.make(dir_)) GTEST_SKIP() << "cannot be made here";
+  const fs::file_type type = fs::symlink_status(dir_ / notAFile.node).type();
+  const std::vector<std::string> before = Entries();
+  const test::Watchdog watchdog;
+  EXPECT_EQ(WriteSettingsFile(At(kFile), DefaultSettings()), 5);
+  EXPECT_EQ(fs::symlink_status(dir_ / notAFile.node).type(), type);
+  EXPECT_EQ(Entries(), before);
+}
+
+bool LinkTo(const fs::path& dir, const std::string& node) {
+  std::error_code error;
+  fs::create_symlink(node, dir / kFile, error);
+  return !error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, SaveOverNotAFileTest,
+    ::testing::Values(
+        NotAFileCase{
+            "Fifo",
+            [](const fs::path& dir) { return MakeSpecialFile(dir / kFile, SpecialFile::kFifo); },
+            kFile},
+        NotAFileCase{"Device",
+                     [](const fs::path& dir) {
+                       return MakeSpecialFile(dir / kFile, SpecialFile::kNullDevice);
+                     },
+                     kFile},
+        NotAFileCase{"LinkToFifo",
+                     [](const fs::path& dir) {
+                       return MakeSpecialFile(dir / "pipe", SpecialFile::kFifo) &&
+                              LinkTo(dir, "pipe");
+                     },
+                     "pipe"},
+        NotAFileCase{"LinkToDevice",
+                     [](const fs::path& dir) {
+                       return fs::create_directory(dir / "devs") &&
+                              MakeSpecialFile(dir / "devs/null", SpecialFile::kNullDevice) &&
+                              LinkTo(dir, "devs/null");
+                     },
+                     "devs/null"},
+        NotAFileCase{"Directory",
+                     [](const fs::path& dir) { return fs::create_directory(dir / kFile); }, kFile}),
+    CaseName());
+
+// Creating a file where a directory of its path does not exist is a path not found.
+TEST_F(SettingsFileTest, SaveWhereTheDirectoryIsMissingGivesPathNotFound) {
+  WriteFile("plain", "a file");
+  const struct {
+    const char* path;
+    const char* link;  // what kortools.cfg points to, if it is a link
+  } cases[] = {{kFile, "nodir/target.cfg"},
+               {"nodir/kortools.cfg", nullptr},
+               {"plain/kortools.cfg", nullptr}};
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.path);
+    std::error_code ignored;
+    fs::remove(dir_ / kFile, ignored);
+    if (entry.link != nullptr) fs::create_symlink(entry.link, dir_ / kFile);
+    const std::vector<std::string> before = Entries();
+    EXPECT_EQ(WriteSettingsFile(At(entry.path), DefaultSettings()), 3);
+    EXPECT_EQ(Entries(), before);
+  }
+}
+
 // Without the right to add a file to the directory, the writable file is written in place.
 TEST_F(SettingsFileTest, SaveInAReadOnlyDirectoryWritesInPlace) {
   MakeDir("ro", 0777);
@@ -461,28 +564,175 @@ TEST_F(SettingsFileTest, SaveWithoutTheRightToWriteGivesAccessDeniedAndChangesNo
   }
 }
 
-// A file size limit makes the disk take only part of the record, as a full disk would.
-TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
-  const std::string old = Garbage(kSettingsRecordSize);
-  for (const rlim_t limit : {rlim_t{0}, rlim_t{100}, rlim_t{373}}) {
-    for (const bool hadFile : {true, false}) {
-      SCOPED_TRACE(testing::Message() << "limit " << limit << (hadFile ? " old file" : " none"));
-      std::error_code ignored;
-      fs::remove(dir_ / kFile, ignored);
-      if (hadFile) WriteFile(kFile, old);
-      const int status = InChild(false, [&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit fileSize{limit, limit};
-        if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0) return kChildSetupFailed;
-        return WriteSettingsFile(At(kFile), DefaultSettings());
-      });
-      EXPECT_EQ(status, 101);
-      EXPECT_EQ(Entries(), hadFile ? std::vector<std::string>{kFile} : std::vector<std::string>{});
-      if (hadFile) {
-        EXPECT_EQ(ReadFile(kFile), old);
-      }
+// --- Saves that fail halfway, or are stopped by a signal.
+
+// Where a save writes: a new file, a file replaced through a temporary file, or a file
+// written in place in a directory the program may not add to.
+enum class Place : std::uint8_t { kNewFile, kReplaced, kInPlace };
+
+struct PlaceCase {
+  const char* name;
+  Place place;
+};
+
+void PrintTo(const PlaceCase& place, std::ostream* out) {
+  *out << place.name;
+}
+
+constexpr PlaceCase kPlaces[] = {
+    {"NewFile", Place::kNewFile}, {"Replaced", Place::kReplaced}, {"InPlace", Place::kInPlace}};
+
+class SavePlaceTest : public SettingsFileTest {
+ protected:
+  static constexpr const char* kPlaceFile = "place/kortools.cfg";
+
+  // The old record, or an empty string for a new file.
+  std::string Prepare(Place place) {
+    MakeDir("place", 0777);
+    if (place == Place::kNewFile) return {};
+    const std::string old = Garbage(kSettingsRecordSize + 26);
+    WriteFile(kPlaceFile, old, 0666);
+    if (place == Place::kInPlace) {
+      EXPECT_EQ(chmod(At("place").c_str(), 0555), 0);
     }
+    return old;
   }
+
+  // The save, in a child that body prepares first; what the child returned.
+  int SaveInChild(Place place, const std::function<bool()>& body) const {
+    return InChild(place == Place::kInPlace, [&] {
+      if (!body()) return kChildSetupFailed;
+      return WriteSettingsFile(At(kPlaceFile), DefaultSettings());
+    });
+  }
+
+  // The old record and nothing else, or nothing when there was none.
+  void ExpectUntouched(const std::string& old) const {
+    EXPECT_EQ(Entries("place"),
+              old.empty() ? std::vector<std::string>{} : std::vector<std::string>{kFile});
+    EXPECT_EQ(ReadFile(kPlaceFile), old);
+  }
+};
+
+constexpr int kSignalLeftIgnored = 253;
+
+bool FileSizeSignalIsDefault() {
+  struct sigaction action {};
+  return sigaction(SIGXFSZ, nullptr, &action) == 0 && action.sa_handler == SIG_DFL;
+}
+
+// How the write fails: a file size limit below one record (the signal it raises keeps its
+// default action, which would end the program), or a write the disk refuses.
+struct WriteFault {
+  const char* name;
+  std::optional<rlim_t> sizeLimit;
+  int writeErrno;
+  int status;
+};
+
+void PrintTo(const WriteFault& fault, std::ostream* out) {
+  *out << fault.name;
+}
+
+constexpr WriteFault kWriteFaults[] = {{"NoRoomAtAll", 0, 0, 101},
+                                       {"RoomFor100Bytes", 100, 0, 101},
+                                       {"OneByteShort", kSettingsRecordSize - 1, 0, 101},
+                                       {"DiskError", std::nullopt, EIO, 31}};
+
+class FailedSaveTest : public SavePlaceTest,
+                       public ::testing::WithParamInterface<std::tuple<WriteFault, PlaceCase>> {};
+
+// In place the old record stays: nothing is emptied before the new record is written.
+TEST_P(FailedSaveTest, LeavesTheOldFileAndNoTemporaryFile) {
+  const auto& [fault, place] = GetParam();
+  const std::string old = Prepare(place.place);
+  const int status = SaveInChild(place.place, [&] {
+    if (fault.sizeLimit) {
+      const rlimit fileSize{*fault.sizeLimit, *fault.sizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0) return false;
+    }
+    return fault.writeErrno == 0 ||
+           test::InjectSystemCallFault({SYS_write, kSettingsRecordSize, fault.writeErrno});
+  });
+  ASSERT_NE(status, kChildSetupFailed);
+  EXPECT_EQ(status, fault.status);
+  ExpectUntouched(old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedSaveTest,
+                         ::testing::Combine(::testing::ValuesIn(kWriteFaults),
+                                            ::testing::ValuesIn(kPlaces)),
+                         [](const auto& faultAndPlace) {
+                           return std::string(std::get<0>(faultAndPlace.param).name) +
+                                  std::get<1>(faultAndPlace.param).name;
+                         });
+
+// The programs the settings screen starts later keep the usual action of the signal.
+TEST_F(SettingsFileTest, SaveLeavesTheFileSizeSignalAsItFoundIt) {
+  const int status = InChild(false, [&] {
+    const int saved = WriteSettingsFile(At(kFile), DefaultSettings());
+    return FileSizeSignalIsDefault() ? saved : kSignalLeftIgnored;
+  });
+  EXPECT_EQ(status, 0);
+}
+
+constexpr int kStoppedAtTheSync = 252;
+
+class StoppedSaveTest : public SavePlaceTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+// A signal that ends the program while the record is on its way to the disk: its handler
+// removes the temporary file, and the file holds the old record or the new one, whole.
+TEST_P(StoppedSaveTest, LeavesTheOldOrTheNewRecordAndNoTemporaryFile) {
+  const Place place = GetParam().place;
+  const std::string old = Prepare(place);
+  const int status = SaveInChild(place, [] {
+    std::signal(SIGSYS, [](int) {
+      RemovePendingTempFile();
+      _exit(kStoppedAtTheSync);
+    });
+    return test::InjectSystemCallFault({SYS_fsync, std::nullopt, 0});
+  });
+  EXPECT_EQ(status, kStoppedAtTheSync) << "no sync, or the save went on";
+  if (place == Place::kInPlace) {
+    EXPECT_EQ(ReadFile(kPlaceFile), AsText(EncodeSettings(DefaultSettings())));
+    EXPECT_EQ(Entries("place"), std::vector<std::string>{kFile});
+  } else {
+    ExpectUntouched(old);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, StoppedSaveTest, ::testing::ValuesIn(kPlaces), CaseName());
+
+// A temporary file whose process has ended is removed; one of a process still running (the
+// save of another node) and names of other forms stay.
+TEST_F(SettingsFileTest, SaveRemovesTheTemporaryFilesOfEndedProcessesOnly) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const pid_t running = fork();
+  if (running == 0) {
+    pause();
+    _exit(0);
+  }
+  ASSERT_GT(running, 0);
+  const auto tempOf = [](const std::string& file, pid_t pid) {
+    return "." + file + "." + std::to_string(pid) + "-0";
+  };
+  const std::vector<std::string> kept = {tempOf(kFile, running), tempOf("other.cfg", ended),
+                                         "." + std::string(kFile) + ".x-0",
+                                         "." + std::string(kFile) + "." + std::to_string(ended)};
+  for (const std::string& name : kept) WriteFile(name, "kept");
+  WriteFile(tempOf(kFile, ended), "left behind");
+
+  const int status = WriteSettingsFile(At(kFile), DefaultSettings());
+  kill(running, SIGKILL);
+  waitpid(running, nullptr, 0);
+  ASSERT_EQ(status, 0);
+  std::vector<std::string> expected = kept;
+  expected.push_back(kFile);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(), expected);
 }
 
 // --- LoadSettings and SaveSettings in the current directory.

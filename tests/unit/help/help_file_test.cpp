@@ -1,5 +1,8 @@
 #include "ui/help/help_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,13 +152,21 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"LowerCaseId", [] { return WithId("tph2"); }, kHelpBadIdentification}),
     CaseName());
 
+// A descriptor open for writing only cannot be read.
 TEST(HelpHeaderTest, AFailedReadGivesItsErrorNumber) {
-  const std::string dir = std::filesystem::temp_directory_path().string();
-  std::unique_ptr<HelpFile> file;
-  ASSERT_EQ(HelpFileOpen(dir, file), 0);
+  std::string name = (std::filesystem::temp_directory_path() / "kortools-help-XXXXXX").string();
+  const int made = mkstemp(name.data());
+  ASSERT_GE(made, 0);
+  const Bytes image = ValidHeader();
+  EXPECT_EQ(write(made, image.data(), image.size()), static_cast<ssize_t>(image.size()));
+  close(made);
+  const int fd = open(name.c_str(), O_WRONLY);
+  unlink(name.c_str());
+  ASSERT_GE(fd, 0);
+  const HelpFile file(fd);
   HelpFileHeader header;
   header.topicCount = 77;
-  EXPECT_EQ(HelpReadHeader(*file, header), DosErrorFromErrno(EISDIR));
+  EXPECT_EQ(HelpReadHeader(file, header), DosErrorFromErrno(EBADF));
   EXPECT_EQ(header.topicCount, 77);  // untouched
 }
 

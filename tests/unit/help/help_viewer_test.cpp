@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/table_bytes.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/special_files.h"
+#include "tests/support/table_bytes.h"
 #include "tests/unit/help/help_viewer_fixture.h"
 #include "ui/screen/window.h"
 
@@ -139,6 +140,33 @@ TEST_F(HelpViewerTest, OpenTriesTheDataDirectoryLastAfterPath) {
   }
   HelpViewerInit();
   EXPECT_EQ(HelpDataDirectory(), "") << "the start value";
+}
+
+// A FIFO would block the open and a device would give its bytes: the search passes over
+// both, and one named outright counts as not found.
+TEST_F(HelpViewerTest, OpenPassesOverWhatIsNotARegularFile) {
+  const TempHelpFile help(BuildImage(TopicsOf({"text"})));
+  const std::filesystem::path path(help.Path());
+  const std::string name = path.filename().string();
+  const std::filesystem::path dir = path.parent_path() / (name + ".special");
+  ASSERT_TRUE(std::filesystem::create_directories(dir / "fifo"));
+  std::filesystem::create_directory(dir / "device");
+  ASSERT_TRUE(MakeSpecialFile(dir / "fifo" / name, SpecialFile::kFifo));
+  const bool device = MakeSpecialFile(dir / "device" / name, SpecialFile::kZeroDevice);
+  const Watchdog watchdog;
+  {
+    const ScopedPath scoped((dir / "fifo").string() + ":" + (dir / "device").string() + ":" +
+                            path.parent_path().string());
+    EXPECT_EQ(OpenResult(name, handle), 0);
+    EXPECT_TRUE(handle);
+    HelpClose(handle);
+  }
+  EXPECT_EQ(OpenResult((dir / "fifo" / name).string(), handle), 2);
+  if (device) {
+    EXPECT_EQ(OpenResult((dir / "device" / name).string(), handle), 2);
+  }
+  EXPECT_FALSE(handle);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(HelpViewerTest, IndexColumnsAreLimitedByTheNameSize) {
