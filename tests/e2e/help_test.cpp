@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "tests/e2e/menu_fixture.h"
+#include "tests/support/special_files.h"
 
 namespace kor::e2e {
 namespace {
@@ -59,6 +60,52 @@ TEST_F(HelpTest, WithoutTheHelpFileTheHelpKeyDoesNothing) {
   EXPECT_TRUE(ScreenShows({TextAt(29, 8, "83 "), TextAt(32, 7, " KorTools Setup ")}))
       << "editing goes on with no window in the way";
 }
+
+// A FIFO (which would block the open) or a device named toolshlp.hlp is passed over, and the
+// search goes on to the real file further along: current directory, the program's own
+// directory, then PATH.
+struct NotAHelpFile {
+  const char* name;
+  test::SpecialFile kind;
+  const char* where;     // relative to the test directory
+  const char* realFile;  // where the help file itself lies
+};
+
+void PrintTo(const NotAHelpFile& notAFile, std::ostream* out) {
+  *out << notAFile.name;
+}
+
+class HelpSearchTest : public HelpTest, public ::testing::WithParamInterface<NotAHelpFile> {};
+
+TEST_P(HelpSearchTest, PassesOverWhatIsNotARegularFile) {
+  const NotAHelpFile& notAFile = GetParam();
+  for (const char* dir : {"bin", "path1", "path2"}) fs::create_directory(dir_.Path() / dir);
+  if (!test::MakeSpecialFile(dir_.Path() / notAFile.where / "toolshlp.hlp", notAFile.kind)) {
+    GTEST_SKIP() << "cannot be made here";
+  }
+  const fs::path built = fs::path(KortoolsBinary()).parent_path() / "toolshlp.hlp";
+  fs::copy_file(built, dir_.Path() / notAFile.realFile / "toolshlp.hlp");
+  fs::copy_file(KortoolsBinary(), dir_.Path() / "bin" / "kortools");
+  ProgramOptions options = Options();
+  options.program = (dir_.Path() / "bin" / "kortools").string();
+  options.env["PATH"] =
+      (dir_.Path() / "path1").string() + ":" + (dir_.Path() / "path2").string() + ":/usr/bin:/bin";
+  ASSERT_TRUE(OpenSetup(options));
+  ASSERT_TRUE(Press(kTab));
+  ASSERT_TRUE(Press(kF1));
+  EXPECT_TRUE(ScreenShows({TextAt(33, 7, " Time picture "), TextAt(12, 8, "Time picture")}));
+  ASSERT_TRUE(Press(kEsc));
+  EXPECT_TRUE(ScreenShows({TextAt(32, 7, " KorTools Setup ")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HelpSearchTest,
+    ::testing::Values(
+        NotAHelpFile{"FifoInTheCurrentDirectory", test::SpecialFile::kFifo, ".", "bin"},
+        NotAHelpFile{"DeviceInTheCurrentDirectory", test::SpecialFile::kZeroDevice, ".", "bin"},
+        NotAHelpFile{"FifoBesideTheProgram", test::SpecialFile::kFifo, "bin", "path1"},
+        NotAHelpFile{"FifoOnThePath", test::SpecialFile::kFifo, "path1", "path2"}),
+    CaseName());
 
 }  // namespace
 }  // namespace kor::e2e

@@ -91,7 +91,10 @@ void PrintTo(const ExitStatus& status, std::ostream* os) {
 }
 
 ExecPlan::ExecPlan(const ProgramOptions& options)
-    : program_(options.program), dir_(options.dir.string()), unprivileged_(options.unprivileged) {
+    : program_(options.program),
+      dir_(options.dir.string()),
+      unprivileged_(options.unprivileged),
+      fileSizeLimit_(options.fileSizeLimit) {
   strings_.push_back(options.program);
   strings_.insert(strings_.end(), options.args.begin(), options.args.end());
   const std::size_t argc = strings_.size();
@@ -107,6 +110,10 @@ ExecPlan::ExecPlan(const ProgramOptions& options)
 void ExecPlan::Exec() const {
   if (chdir(dir_.c_str()) != 0) ChildFails("chdir");
   if (unprivileged_ && !test::DropPermissionOverrides()) ChildFails("dropping privileges");
+  if (fileSizeLimit_) {
+    const rlimit limit{*fileSizeLimit_, *fileSizeLimit_};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) ChildFails("limiting the file size");
+  }
   RestoreSignals();
   execve(program_.c_str(), argv_.data(), envp_.data());
   ChildFails(program_.c_str());

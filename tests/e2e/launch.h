@@ -2,8 +2,11 @@
 // directory and a controlled environment) and how it ended.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,6 +28,7 @@ struct ProgramOptions {
   // Without root's power to pass file permission checks, so they hold as for any user. Root
   // keeps its identity, so this works wherever the build tree and the test directory lie.
   bool unprivileged = false;
+  std::optional<rlim_t> fileSizeLimit;  // in bytes, soft and hard
 };
 
 struct ExitStatus {
@@ -52,6 +56,7 @@ class ExecPlan {
   std::string program_;
   std::string dir_;
   bool unprivileged_;
+  std::optional<rlim_t> fileSizeLimit_;
   std::vector<std::string> strings_;
   std::vector<char*> argv_;
   std::vector<char*> envp_;

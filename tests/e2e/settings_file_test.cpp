@@ -1,13 +1,18 @@
 // kortools.cfg at start: a file it cannot read in full stops the program on the console
 // before the full screen; any file of at least one record, or a directory of that name, lets
-// it run. Neither case touches the file.
+// it run. Neither case touches the file. At F10: what is not a regular file, a missing
+// directory or a file size limit stop the program with the error number, and leave what was
+// there as it was.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/e2e/kortools_screen.h"
+#include "tests/e2e/menu_fixture.h"
 #include "tests/e2e/screen_checks.h"
+#include "tests/support/special_files.h"
 
 namespace kor::e2e {
 namespace {
@@ -114,6 +119,133 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptedFile{"FourHundredBytes", ValidRecord(400), false},
                       AcceptedFile{"DirectoryOfThatName", "", true}),
     CaseName());
+
+// --- Saving with F10 from the setup screen, over what cannot take the record.
+
+constexpr Keystroke kF10{static_cast<VTermKey>(VTERM_KEY_FUNCTION(10))};
+
+class SaveTest : public MenuTest {
+ protected:
+  // The setup screen over the menu, showing the saver delay the program started with.
+  ::testing::AssertionResult OpenSetup(const ProgramOptions& options, int saverMinutes) {
+    if (auto started = StartAtTheBar(options); !started) return started;
+    if (auto opened = OpenFromTheBar(FilePullDown()); !opened) return opened;
+    Press(Char(U'p'));
+    return ScreenShows({TextAt(12, 8, "Screen saver   : " + std::to_string(saverMinutes))});
+  }
+
+  // F10 stops the program with the report of the failed save on the console it found.
+  void ExpectSaveStops(int code, const std::string& text) {
+    ASSERT_TRUE(Press(kF10));
+    const ExitStatus status = term_.WaitForExit();
+    EXPECT_TRUE(status.ended);
+    EXPECT_EQ(status.code, code);
+    EXPECT_TRUE(ScreenShows(
+        {AltScreenIs(false), RowIs(1, std::string(kLoaderLine)),
+         RowIs(2, "\u25A0 Run-time error " + std::to_string(code) + " on kortools.cfg: " + text)}));
+  }
+};
+
+// kortools.cfg names no file: a FIFO (which would block the start), a device (which would
+// give zeros) or a link into a directory that does not exist. The program starts with the
+// defaults and F10 refuses to write there, leaving whatever it is as it was.
+struct NotAFile {
+  const char* name;
+  std::function<bool(const std::filesystem::path& dir)> make;  // false: cannot be made here
+  int code;
+  const char* text;
+};
+
+void PrintTo(const NotAFile& notAFile, std::ostream* out) {
+  *out << notAFile.name;
+}
+
+class SaveOverNotAFileTest : public SaveTest, public ::testing::WithParamInterface<NotAFile> {};
+
+TEST_P(SaveOverNotAFileTest, StartsWithTheDefaultsAndF10Refuses) {
+  const NotAFile& notAFile = GetParam();
+  if (!notAFile.make(dir_.Path())) GTEST_SKIP() << "cannot be made here";
+  const auto type = std::filesystem::symlink_status(dir_.Path() / kSettingsFile).type();
+  const std::vector<std::string> before = dir_.Entries();
+  ASSERT_TRUE(OpenSetup(Options(), 3));
+  ExpectSaveStops(notAFile.code, notAFile.text);
+  EXPECT_EQ(std::filesystem::symlink_status(dir_.Path() / kSettingsFile).type(), type);
+  EXPECT_EQ(dir_.Entries(), before);
+}
+
+bool SpecialSettingsFile(const std::filesystem::path& dir, test::SpecialFile kind) {
+  return test::MakeSpecialFile(dir / kSettingsFile, kind);
+}
+
+bool LinkedSettingsFile(const std::filesystem::path& dir, const char* target) {
+  std::error_code error;
+  std::filesystem::create_symlink(target, dir / kSettingsFile, error);
+  return !error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveOverNotAFileTest,
+    ::testing::Values(NotAFile{"Fifo",
+                               [](const std::filesystem::path& dir) {
+                                 return SpecialSettingsFile(dir, test::SpecialFile::kFifo);
+                               },
+                               5, "Access denied"},
+                      NotAFile{"Device",
+                               [](const std::filesystem::path& dir) {
+                                 return SpecialSettingsFile(dir, test::SpecialFile::kZeroDevice);
+                               },
+                               5, "Access denied"},
+                      NotAFile{"LinkIntoAMissingDirectory",
+                               [](const std::filesystem::path& dir) {
+                                 return LinkedSettingsFile(dir, "nodir/target.cfg");
+                               },
+                               3, "Path not found"}),
+    CaseName());
+
+// A file size limit below one record: the write fails as on a full disk, the old record stays
+// whole, written in place too, and no temporary file is left.
+struct SizeLimitCase {
+  const char* name;
+  bool inPlace;  // in a directory the program may not add to
+};
+
+void PrintTo(const SizeLimitCase& limit, std::ostream* out) {
+  *out << limit.name;
+}
+
+class SaveOverTheSizeLimitTest : public SaveTest,
+                                 public ::testing::WithParamInterface<SizeLimitCase> {};
+
+TEST_P(SaveOverTheSizeLimitTest, StopsWith101AndKeepsTheOldRecord) {
+  const std::filesystem::path dir = dir_.Path() / "node";
+  ASSERT_TRUE(std::filesystem::create_directory(dir));
+  std::string record = ValidRecord(kRecordSize);
+  record[0] = 4;
+  ASSERT_TRUE(dir_.WriteFile("node/kortools.cfg", record, std::filesystem::perms(0666)));
+  const auto mode = GetParam().inPlace ? std::filesystem::perms(0555) : std::filesystem::perms::all;
+  std::filesystem::permissions(dir, mode);
+  ProgramOptions options = Options();
+  options.dir = dir;
+  options.unprivileged = GetParam().inPlace;
+  options.fileSizeLimit = 100;
+  ASSERT_TRUE(OpenSetup(options, 4));
+  ASSERT_TRUE(Press(Char(U'7')));
+  ASSERT_TRUE(ScreenShows({TextAt(29, 8, "7  ")}));
+  ExpectSaveStops(101, "Disk write error (disk full)");
+  std::filesystem::permissions(dir, std::filesystem::perms::all);
+  EXPECT_EQ(dir_.ReadFile("node/kortools.cfg"), record);
+  EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"node"}));
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{kSettingsFile});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveOverTheSizeLimitTest,
+                         ::testing::Values(SizeLimitCase{"Replaced", false},
+                                           SizeLimitCase{"InPlace", true}),
+                         CaseName());
 
 }  // namespace
 }  // namespace kor::e2e
