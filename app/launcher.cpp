@@ -8,6 +8,8 @@
 #include "app/node_prompt.h"
 #include "app/screen_saver.h"
 #include "app/settings.h"
+#include "app/utilities.h"
+#include "sys/dos_error.h"
 #include "sys/program_runner.h"
 #include "ui/screen/cp437.h"
 #include "ui/screen/screen.h"
@@ -16,55 +18,28 @@
 namespace kor {
 namespace {
 
+using enum Colour;
+
+constexpr Attr kWindowAttr = MakeAttr(Black, LightGray);
+
 constexpr Rect kWholeScreen{1, 1, kScreenCols, kScreenRows};
 
 struct LauncherModule {
   std::unique_ptr<FramedWindow> errorWindow;
 } state;
 
-struct UtilityLine {
-  std::uint32_t itemKey;
-  const char* command;
-  int switchSlot;  // -1: none
-};
-
-// clang-format off
-constexpr UtilityLine kUtilityLines[] = {
-    {13, "KORMAIL.EXE -scan ",  0},
-    {14, "KORMAIL.EXE -toss ",  1},
-    {15, "KORNET.EXE -export ", 2},
-    {16, "KORNET.EXE -import ", 3},
-    {17, "KORFILE.EXE ",        4},
-    {18, "BASEPAK.EXE ",        5},
-    {19, "ROSTPACK.EXE ",       6},
-    {21, "KORED.EXE",          -1},
-    {22, "PHRASELY.EXE",       -1},
-    {23, "KORMENU.EXE",        -1},
-    {24, "NODIFY.EXE -n",      -1},
-    {25, "DIRAX.EXE",          -1},
-    {29, "KORLINK.EXE",        -1},
-    {30, "KOR.EXE -L",         -1},
-};
-// clang-format on
-
+// The start failures the error window names; any other status points to the manual.
 std::string_view StatusText(std::int16_t status) {
   switch (status) {
     case 2:
-      return "File not found";
     case 3:
-      return "Path not found";
     case 5:
-      return "Access denied";
     case 6:
-      return "Invalid handle";
     case 8:
-      return "Not enough memory";
     case 10:
-      return "Invalid environment";
     case 11:
-      return "Invalid format";
     case 18:
-      return "No more files";
+      return DosErrorText(status);
     case -2:
       return "DOS setblock error before EXEC call";
     case -3:
@@ -91,25 +66,23 @@ std::int16_t RunWithTheTerminalLent(std::string_view commandLine, bool viaShell)
 }  // namespace
 
 std::string UtilityCommandLine(std::uint32_t itemKey) {
-  for (const UtilityLine& line : kUtilityLines) {
-    if (line.itemKey != itemKey) continue;
-    std::string command = line.command;
-    if (line.switchSlot >= 0) {
-      command += CountedText(settings.utilitySwitches[static_cast<std::size_t>(line.switchSlot)]);
-    }
-    if (itemKey == kItemNodify) command += std::to_string(NodeNumber());
-    return command;
+  const Utility* utility = FindUtility(itemKey);
+  if (utility == nullptr) return {};
+  std::string command = std::string(utility->program).append(utility->arguments);
+  if (utility->switchSlot >= 0) {
+    command += CountedText(settings.utilitySwitches[static_cast<std::size_t>(utility->switchSlot)]);
   }
-  return {};
+  if (itemKey == kItemNodify) command += std::to_string(NodeNumber());
+  return command;
 }
 
 bool RunsAProgram(std::uint32_t itemKey) {
-  return itemKey == kItemShell || !UtilityCommandLine(itemKey).empty();
+  return itemKey == kItemShell || FindUtility(itemKey) != nullptr;
 }
 
 void LaunchUtility(std::uint32_t itemKey) {
   const auto saved = ScreenSaveRect(kWholeScreen);
-  TextAttrSet(0x07);
+  TextAttrSet(MakeAttr(LightGray, Black));
   TextWindowClear();
   std::int16_t status = 0;
   if (itemKey == kItemShell) {
@@ -128,17 +101,20 @@ void LaunchUtility(std::uint32_t itemKey) {
 }
 
 void ShowLaunchError(std::int16_t status) {
-  if (!WindowMake(state.errorWindow, 10, 10, 70, 14, true, true, false, 0x70, 0x7F, 0x7C,
-                  " Error ")) {
+  if (!WindowMake(state.errorWindow, 10, 10, 70, 14, /*framed=*/true, /*clearOnShow=*/true,
+                  /*keepContents=*/false, /*windowAttr=*/kWindowAttr,
+                  /*frameAttr=*/MakeAttr(White, LightGray),
+                  /*headerAttr=*/MakeAttr(LightRed, LightGray), /*header=*/" Error ")) {
     return;
   }
   WindowShow(state.errorWindow.get());
   CursorSetShape(CursorShape::Hidden);
-  WriteCentred(1, "Error encountered during call to external program", MapAttr(0x70));
+  WriteCentred(1, "Error encountered during call to external program", MapAttr(kWindowAttr));
   const char* label = status < 0 ? "EXECDOS error code is : " : "DOS error code is : ";
   // Appended, not "..." + text: GCC 12 at -O3 warns (-Wrestrict) on that prepend.
-  WriteCentred(2, std::string(label).append(std::to_string(status)), MapAttr(0x70));
-  WriteCentred(3, std::string("\"").append(StatusText(status)).append("\""), MapAttr(0x79));
+  WriteCentred(2, std::string(label).append(std::to_string(status)), MapAttr(kWindowAttr));
+  WriteCentred(3, std::string("\"").append(StatusText(status)).append("\""),
+               MapAttr(MakeAttr(LightBlue, LightGray)));
 }
 
 void CloseLaunchError() {

@@ -1,6 +1,9 @@
 #include "app/main_menu.h"
 
+#include <algorithm>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "app/about_box.h"
 #include "app/launcher.h"
@@ -8,6 +11,7 @@
 #include "app/product.h"
 #include "app/screen_saver.h"
 #include "app/setup_screen.h"
+#include "app/utilities.h"
 
 namespace kor {
 namespace {
@@ -29,37 +33,19 @@ constexpr ItemRow kFileItems[] = {
     {"Shell Alt-S", 3, 1, kItemShell, "Shell to DOS. Use EXIT to return from shell."},
     {"Exit  Alt-Q", 4, 1, kItemExit, "Exit KorUtils"},
 };
-
-constexpr ItemRow kUtilityItems[] = {
-    {"Nodify",   1, 1, 24, "Nodify Korvan nodes"},
-    {"KorEd",    2, 1, 21, "Korvan user editor"},
-    {"Phrasely", 3, 1, 22, "Korvan language editor"},
-    {"KorMenu",  4, 4, 23, "Korvan menu editor"},
-    {"Dirax",    5, 1, 25, "Korvan file editor"},
-    {"KorFile",  6, 2, 17, "Korvan file base utility"},
-    {"RostPack", 7, 1, 19, "Korvan user base compactor"},
-    {"Logon",    8, 3, 30, "Local logon to Korvan"},
-};
-
-constexpr ItemRow kMailItems[] = {
-    {"KorMail  -scan", 1, 11, 13, "Scan message base for waiting echomail"},
-    {"KorMail  -toss", 2, 11, 14, "Toss echomail into message base"},
-    {"KorNet -export", 3,  9, 15, "Export netmail from message base"},
-    {"KorNet -import", 4,  9, 16, "Import netmail into message base"},
-    {"BasePak",        5,  1, 18, "Korvan message base compactor"},
-    {"KorLink",        6,  4, 29, "Korvan reply linker"},
-};
 // clang-format on
 
+// A bar entry's pull-down holds either the program's own items or utilities.
 struct BarRow {
   ItemRow entry;
-  std::span<const ItemRow> pullDown;
+  std::span<const ItemRow> items;
+  std::optional<PullDown> utilities;
 };
 
 const BarRow kBar[] = {
-    {{" File ", 2, 2, 50, "Setup, About, Shell, Exit"}, kFileItems},
-    {{" KorUtils ", 9, 2, 51, "Nodify, KorEd, Dirax, Phrasely, KorMenu"}, kUtilityItems},
-    {{" Mail ", 20, 2, 52, "Pack, Unpack"}, kMailItems},
+    {{" File ", 2, 2, 50, "Setup, About, Shell, Exit"}, kFileItems, std::nullopt},
+    {{" KorUtils ", 9, 2, 51, "Nodify, KorEd, Dirax, Phrasely, KorMenu"}, {}, PullDown::KorUtils},
+    {{" Mail ", 20, 2, 52, "Pack, Unpack"}, {}, PullDown::Mail},
 };
 
 constexpr MenuColours kColours = [] {
@@ -82,6 +68,18 @@ void AddItem(const ItemRow& item) {
   MenuAddEntry(item.label, item.displayPos, item.hotPos, item.key, item.help);
 }
 
+// The entries of a bar entry's pull-down, top to bottom.
+std::vector<ItemRow> PullDownItems(const BarRow& bar) {
+  std::vector<ItemRow> items(bar.items.begin(), bar.items.end());
+  for (const Utility& u : Utilities()) {
+    if (u.pullDown == bar.utilities)
+      items.push_back({u.label, u.displayPos, u.hotPos, u.itemKey, u.help});
+  }
+  std::sort(items.begin(), items.end(),
+            [](const ItemRow& a, const ItemRow& b) { return a.displayPos < b.displayPos; });
+  return items;
+}
+
 }  // namespace
 
 std::unique_ptr<MenuTree> BuildMainMenu() {
@@ -91,7 +89,7 @@ std::unique_ptr<MenuTree> BuildMainMenu() {
   for (const BarRow& bar : kBar) {
     AddItem(bar.entry);
     MenuAddPanel(bar.entry.displayPos, 3, kHelpRow, LayoutVertical, kPullDownFrame, kColours, "");
-    for (const ItemRow& item : bar.pullDown) AddItem(item);
+    for (const ItemRow& item : PullDownItems(bar)) AddItem(item);
     MenuEndPanel();
   }
   MenuEndPanel();

@@ -19,12 +19,10 @@ constexpr std::int64_t kRedrawMs = 10'000;
 constexpr int kMsPerSecond = 1000;
 // Waking one clock tick after the second has turned makes sure the reading shows it.
 constexpr int kWakeAfterSecondMs = 10;
-constexpr int kClockCol = 70;
-constexpr int kClockRow = 2;
 constexpr int kTextLastCol = 65;
 constexpr int kTextLastRow = 20;
-constexpr Attr kNameAttr = 0x0B;
-constexpr Attr kTimeAttr = 0x0A;
+constexpr Attr kNameAttr = MakeAttr(Colour::LightCyan, Colour::Black);
+constexpr Attr kTimeAttr = MakeAttr(Colour::LightGreen, Colour::Black);
 constexpr const char* kSaverTimePicture = "hh:mm:ss";
 
 struct SaverModule {

@@ -12,6 +12,11 @@ namespace kor {
 
 struct FramedWindow;
 
+// Where the clock runs: row 2 from column 70, as wide as the longest time picture.
+constexpr int kClockCol = 70;
+constexpr int kClockRow = 2;
+constexpr int kClockWidth = 11;
+
 // Forgets the window and resets the random numbers.
 void SaverInit();
 // The unframed full-screen black window to blank with, not shown; null never blanks.

@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "app/run_time_error.h"
+#include "app/utilities.h"
 #include "sys/file_system.h"
 
 namespace kor {
@@ -51,8 +52,9 @@ ToolsSettings DefaultSettings() {
   ToolsSettings record;
   record.saverMinutes = 3;
   SetCountedText(record.timePicture, "Hh:mm:sste");
-  SetCountedText(record.utilitySwitches[4], "-pack -sort -update");
-  SetCountedText(record.utilitySwitches[5], "-cleanup -linkall");
+  for (std::size_t slot = 0; slot < kUtilitySwitchCount; ++slot) {
+    SetCountedText(record.utilitySwitches[slot], SwitchUtility(slot).field.defaults);
+  }
   return record;
 }
 

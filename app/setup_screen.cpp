@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "app/screen_saver.h"
 #include "app/settings.h"
+#include "app/utilities.h"
 #include "ui/entry/entry_edit.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/picture.h"
@@ -13,6 +15,10 @@
 namespace kor {
 namespace {
 
+using enum Colour;
+
+constexpr Attr kFormAttr = MakeAttr(Black, LightGray);
+
 struct SetupModule {
   std::unique_ptr<FramedWindow> setupWindow;
   EntryScreen setupScreen;
@@ -20,55 +26,52 @@ struct SetupModule {
 } state;
 
 constexpr std::uint16_t kTimePictureField = 1;
-
-struct SwitchField {
-  const char* prompt;
-  const char* promptLine;
-};
+constexpr std::uint16_t kFirstSwitchField = 2;
+// Prompts from column 12, fields from column 29, the switch strings from row 12.
+constexpr std::uint16_t kPromptCol = 12;
+constexpr std::uint16_t kFieldCol = 29;
+constexpr std::uint16_t kFirstSwitchRow = 12;
 
 constexpr const char* kSaverPromptLine = "Enter screen save time in minutes [0 to disable]    ";
 constexpr const char* kTimePromptLine = "Enter time picture [eg Hh:mm:sste for 10:32:23pm]   ";
-
-// The seven switch lines: rows 12 to 18, help topics 3 to 9.
-constexpr SwitchField kSwitchFields[kUtilitySwitchCount] = {
-    {"KorMail  -scan : ", "Additional command line switches for KorMail scanner"},
-    {"KorMail  -toss : ", "Additional command line switches for KorMail tosser "},
-    {"KorNet -export : ", "Additional command line switches for KorNet export  "},
-    {"KorNet -import : ", "Additional command line switches for KorNet import  "},
-    {"KorFile        : ", "Command line switches for KorFile file base utility "},
-    {"BasePak        : ", "Command line switches for the message base compactor"},
-    {"RostPack       : ", "Command line switches for the user base compactor   "},
-};
 
 // The help line of the field about to be edited, on row 25.
 void SetupFieldPrompt(EntryScreen& screen) {
   const char* line = nullptr;
   if (screen.currentId == 0) line = kSaverPromptLine;
   if (screen.currentId == kTimePictureField) line = kTimePromptLine;
-  if (screen.currentId >= 2 && screen.currentId < 2 + kUtilitySwitchCount) {
-    line = kSwitchFields[screen.currentId - 2].promptLine;
+  if (screen.currentId >= kFirstSwitchField &&
+      screen.currentId < kFirstSwitchField + kUtilitySwitchCount) {
+    line = SwitchUtility(screen.currentId - kFirstSwitchField).field.promptLine;
   }
-  if (line != nullptr) ScreenWrite(1, 25, line, MapAttr(0x0F));
+  if (line != nullptr) ScreenWrite(1, 25, line, MapAttr(MakeAttr(White, Black)));
 }
 
 // A new time picture may be shorter than the old: the clock is wiped so that it is drawn
 // afresh at the next wait.
 void SetupFieldLeft(EntryScreen& screen) {
-  if (screen.currentId == kTimePictureField) ScreenWriteRepeat(70, 2, ' ', 11, MapAttr(0x00));
+  if (screen.currentId == kTimePictureField) {
+    ScreenWriteRepeat(kClockCol, kClockRow, ' ', kClockWidth, MapAttr(MakeAttr(Black, Black)));
+  }
 }
 
 void AddFields(EntryScreen& screen) {
   EntryOptionClearFirst(true);
-  EntryAddLong(screen, "Screen saver   : ", 8, 12, "999", 8, 29, 1, 0, 999, settings.saverMinutes);
+  EntryAddLong(screen, "Screen saver   : ", /*promptRow=*/8, kPromptCol, /*picture=*/"999",
+               /*row=*/8, kFieldCol, /*help=*/1, /*minValue=*/0, /*maxValue=*/999,
+               settings.saverMinutes);
   EntryOptionClearFirst(false);
   EntryOptionCursorAtEnd(true);
-  EntryAddString(screen, "Time picture   : ", 9, 12, std::string(11, '1'), 9, 29, 40, 2, {},
-                 EntryBindCounted(settings.timePicture));
-  for (std::uint16_t i = 0; i < kUtilitySwitchCount; ++i) {
-    const std::uint16_t row = static_cast<std::uint16_t>(12 + i);
-    EntryAddString(screen, kSwitchFields[i].prompt, row, 12, std::string(50, 'X'), row, 29, 40,
-                   static_cast<std::uint16_t>(3 + i), {},
-                   EntryBindCounted(settings.utilitySwitches[i]));
+  EntryAddString(screen, "Time picture   : ", /*promptRow=*/9, kPromptCol,
+                 /*picture=*/std::string(kClockWidth, '1'), /*row=*/9, kFieldCol, /*width=*/40,
+                 /*help=*/2, /*validate=*/{}, EntryBindCounted(settings.timePicture));
+  for (std::size_t slot = 0; slot < kUtilitySwitchCount; ++slot) {
+    const SwitchField& field = SwitchUtility(slot).field;
+    const auto row = static_cast<std::uint16_t>(kFirstSwitchRow + slot);
+    EntryAddString(screen, field.prompt, row, kPromptCol,
+                   /*picture=*/std::string(kSwitchesCapacity, 'X'), row, kFieldCol, /*width=*/40,
+                   field.helpTopic, /*validate=*/{},
+                   EntryBindCounted(settings.utilitySwitches[slot]));
   }
 }
 
@@ -86,19 +89,21 @@ std::uint8_t EditUntilDoneOrQuit(EntryScreen& screen) {
 
 void EditSetup() {
   WindowDefaults().shadow = true;
-  WindowMake(state.setupWindow, 10, 7, 70, 20, true, true, false, 0x70, 0x7F, 0x70,
-             " KorTools Setup ");
+  WindowMake(state.setupWindow, 10, 7, 70, 20, /*framed=*/true, /*clearOnShow=*/true,
+             /*keepContents=*/false, /*windowAttr=*/kFormAttr,
+             /*frameAttr=*/MakeAttr(White, LightGray), /*headerAttr=*/kFormAttr,
+             /*header=*/" KorTools Setup ");
   EntryInit(state.setupScreen);
   EntryUserSets()[0] = EntryMakeSet(" :HMSehmst");
   EntrySetPreEditHook(state.setupScreen, SetupFieldPrompt);
   EntrySetPostEditHook(state.setupScreen, SetupFieldLeft);
-  EntrySetPromptColour(0x70);
-  EntrySetFieldColour(0x7E);
-  EntrySetEditColour(0x1F);
+  EntrySetPromptColour(kFormAttr);
+  EntrySetFieldColour(MakeAttr(Yellow, LightGray));
+  EntrySetEditColour(MakeAttr(White, Blue));
   AddFields(state.setupScreen);
   WindowShow(state.setupWindow.get());
-  ScreenWrite(12, 11, "Command line switches", MapAttr(0x7F));
-  WriteCentred(13, " Esc:Exit  F1:Help  F10:Save and Exit ", MapAttr(0x70));
+  ScreenWrite(kPromptCol, 11, "Command line switches", MapAttr(MakeAttr(White, LightGray)));
+  WriteCentred(13, " Esc:Exit  F1:Help  F10:Save and Exit ", MapAttr(kFormAttr));
   state.settingsBackup = settings;
   if (EditUntilDoneOrQuit(state.setupScreen) == EntryCmdDone) {
     SaveSettings();

@@ -34,6 +34,7 @@ constexpr ErrorText kErrorTexts[] = {
     {10, "Invalid environment"},
     {11, "Invalid format"},
     {17, "Not same device"},
+    {18, "No more files"},
     {19, "Disk write-protected"},
     {31, "General failure"},
     {39, "Disk full"},

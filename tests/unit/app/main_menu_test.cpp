@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <string>
 
+#include "app/launcher.h"
+#include "app/utilities.h"
 #include "tests/support/component_test.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
@@ -129,6 +132,33 @@ TEST_F(MainMenuTest, BarIsLightCyanOnBlackWithTheHighlightOnFile) {
   EXPECT_EQ(test::AttrAt(9, 2), 0x0B);
   EXPECT_EQ(test::AttrAt(10, 2), 0x0E) << "hot letter K";
   EXPECT_EQ(test::AttrAt(80, 2), 0x0B);
+}
+
+}  // namespace
+}  // namespace kor
+
+namespace kor {
+namespace {
+
+// Every entry of a pull-down does exactly one thing: one of the program's own items or one
+// utility; and every utility is on the menu once.
+TEST_F(MainMenuTest, EveryItemKeyHasExactlyOneAction) {
+  std::map<std::uint32_t, int> onMenu;
+  for (const MenuEntry* bar = menu->root->first.get(); bar; bar = bar->next.get()) {
+    ASSERT_NE(bar->child, nullptr) << bar->label;
+    for (const MenuEntry* e = bar->child->first.get(); e; e = e->next.get()) {
+      const std::uint32_t key = e->key;
+      ++onMenu[key];
+      const int actions = (key == kItemSetup) + (key == kItemAbout) + (key == kItemShell) +
+                          (key == kItemExit) + (FindUtility(key) != nullptr);
+      EXPECT_EQ(actions, 1) << e->label;
+    }
+  }
+  for (const auto& [key, count] : onMenu) EXPECT_EQ(count, 1) << key;
+  for (const Utility& utility : Utilities()) {
+    EXPECT_EQ(onMenu.count(utility.itemKey), 1u) << utility.label;
+    EXPECT_FALSE(UtilityCommandLine(utility.itemKey).empty()) << utility.label;
+  }
 }
 
 }  // namespace
