@@ -93,9 +93,9 @@ std::array<std::uint8_t, kHelpKeyTableSize>& HelpKeyTable();
 std::string& HelpDataDirectory();
 
 // Looks for fileName as given, then in the directory of the program's executable, then in
-// each directory of PATH, then in HelpDataDirectory. 0 with handle set, or: 2 not found (or an empty name), 203 out of
-// memory, 100 shorter than the header, 106 not a help file, else the file-system error number.
-// handle is empty on failure.
+// each directory of PATH, then in HelpDataDirectory. 0 with handle set, or: 2 not found (or
+// an empty name), 203 out of memory, 100 shorter than the header, 106 not a help file, else
+// the file-system error number. handle is empty on failure.
 int HelpOpen(const std::string& fileName, std::uint8_t leftColumn, std::uint8_t topRow,
              std::uint8_t bottomRow, std::uint8_t indexColumns, const HelpColours& colours,
              HelpHandle& handle);
