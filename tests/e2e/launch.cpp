@@ -94,7 +94,8 @@ ExecPlan::ExecPlan(const ProgramOptions& options)
     : program_(options.program),
       dir_(options.dir.string()),
       unprivileged_(options.unprivileged),
-      fileSizeLimit_(options.fileSizeLimit) {
+      fileSizeLimit_(options.fileSizeLimit),
+      pause_(options.pause) {
   strings_.push_back(options.program);
   strings_.insert(strings_.end(), options.args.begin(), options.args.end());
   const std::size_t argc = strings_.size();
@@ -115,6 +116,7 @@ void ExecPlan::Exec() const {
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) ChildFails("limiting the file size");
   }
   RestoreSignals();
+  if (pause_ != nullptr && !pause_->InstallInChild()) ChildFails("holding a system call");
   execve(program_.c_str(), argv_.data(), envp_.data());
   ChildFails(program_.c_str());
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/system_call_pause.h"
+
 namespace kor::e2e {
 
 // The kortools binary of this build.
@@ -28,7 +30,8 @@ struct ProgramOptions {
   // Without root's power to pass file permission checks, so they hold as for any user. Root
   // keeps its identity, so this works wherever the build tree and the test directory lie.
   bool unprivileged = false;
-  std::optional<rlim_t> fileSizeLimit;  // in bytes, soft and hard
+  std::optional<rlim_t> fileSizeLimit;           // in bytes, soft and hard
+  const test::SystemCallPause* pause = nullptr;  // held at that system call
 };
 
 struct ExitStatus {
@@ -57,6 +60,7 @@ class ExecPlan {
   std::string dir_;
   bool unprivileged_;
   std::optional<rlim_t> fileSizeLimit_;
+  const test::SystemCallPause* pause_;
   std::vector<std::string> strings_;
   std::vector<char*> argv_;
   std::vector<char*> envp_;

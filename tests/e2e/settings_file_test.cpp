@@ -3,6 +3,9 @@
 // it run. Neither case touches the file. At F10: what is not a regular file, a missing
 // directory or a file size limit stop the program with the error number, and leave what was
 // there as it was.
+#include <sys/syscall.h>
+
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,6 +16,7 @@
 #include "tests/e2e/menu_fixture.h"
 #include "tests/e2e/screen_checks.h"
 #include "tests/support/special_files.h"
+#include "tests/support/system_call_pause.h"
 
 namespace kor::e2e {
 namespace {
@@ -134,6 +138,38 @@ class SaveTest : public MenuTest {
     return ScreenShows({TextAt(12, 8, "Screen saver   : " + std::to_string(saverMinutes))});
   }
 
+  // A node directory holding a record with a saver delay of 4 minutes, writable or not for
+  // the program, which is to run in it; the record as written.
+  std::string PrepareNode(bool inPlace, ProgramOptions& options) {
+    std::string record = ValidRecord(kRecordSize);
+    record[0] = 4;
+    EXPECT_TRUE(std::filesystem::create_directory(NodeDir()));
+    EXPECT_TRUE(dir_.WriteFile("node/kortools.cfg", record, std::filesystem::perms(0666)));
+    std::filesystem::permissions(
+        NodeDir(), inPlace ? std::filesystem::perms(0555) : std::filesystem::perms::all);
+    options.dir = NodeDir();
+    options.unprivileged = inPlace;
+    return record;
+  }
+
+  // What the node directory holds once the program has ended; it is made writable again.
+  std::vector<std::string> NodeEntries() const {
+    std::filesystem::permissions(NodeDir(), std::filesystem::perms::all);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(NodeDir())) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  std::filesystem::path NodeDir() const { return dir_.Path() / "node"; }
+
+  // Types a saver delay of 7 minutes over the 4 shown.
+  ::testing::AssertionResult TypeSeven() {
+    Press(Char(U'7'));
+    return ScreenShows({TextAt(29, 8, "7  ")});
+  }
+
   // F10 stops the program with the report of the failed save on the console it found.
   void ExpectSaveStops(int code, const std::string& text) {
     ASSERT_TRUE(Press(kF10));
@@ -217,34 +253,62 @@ class SaveOverTheSizeLimitTest : public SaveTest,
                                  public ::testing::WithParamInterface<SizeLimitCase> {};
 
 TEST_P(SaveOverTheSizeLimitTest, StopsWith101AndKeepsTheOldRecord) {
-  const std::filesystem::path dir = dir_.Path() / "node";
-  ASSERT_TRUE(std::filesystem::create_directory(dir));
-  std::string record = ValidRecord(kRecordSize);
-  record[0] = 4;
-  ASSERT_TRUE(dir_.WriteFile("node/kortools.cfg", record, std::filesystem::perms(0666)));
-  const auto mode = GetParam().inPlace ? std::filesystem::perms(0555) : std::filesystem::perms::all;
-  std::filesystem::permissions(dir, mode);
   ProgramOptions options = Options();
-  options.dir = dir;
-  options.unprivileged = GetParam().inPlace;
+  const std::string record = PrepareNode(GetParam().inPlace, options);
   options.fileSizeLimit = 100;
   ASSERT_TRUE(OpenSetup(options, 4));
-  ASSERT_TRUE(Press(Char(U'7')));
-  ASSERT_TRUE(ScreenShows({TextAt(29, 8, "7  ")}));
+  ASSERT_TRUE(TypeSeven());
   ExpectSaveStops(101, "Disk write error (disk full)");
-  std::filesystem::permissions(dir, std::filesystem::perms::all);
+  EXPECT_EQ(NodeEntries(), std::vector<std::string>{kSettingsFile});
   EXPECT_EQ(dir_.ReadFile("node/kortools.cfg"), record);
   EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"node"}));
-  std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    left.push_back(entry.path().filename().string());
-  }
-  EXPECT_EQ(left, std::vector<std::string>{kSettingsFile});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveOverTheSizeLimitTest,
                          ::testing::Values(SizeLimitCase{"Replaced", false},
                                            SizeLimitCase{"InPlace", true}),
+                         CaseName());
+
+// A signal that ends the program while the record is on its way to the disk (the program is
+// held in its sync): the old record or the new one is there whole, and no temporary file is.
+struct StoppedSaveCase {
+  const char* name;
+  int signal;
+  bool inPlace;  // in a directory the program may not add to
+};
+
+void PrintTo(const StoppedSaveCase& stopped, std::ostream* out) {
+  *out << stopped.name;
+}
+
+class StoppedSaveTest : public SaveTest, public ::testing::WithParamInterface<StoppedSaveCase> {};
+
+TEST_P(StoppedSaveTest, LeavesAWholeRecordAndNoTemporaryFile) {
+  const StoppedSaveCase& stopped = GetParam();
+  ProgramOptions options = Options();
+  const std::string record = PrepareNode(stopped.inPlace, options);
+  test::SystemCallPause pause(SYS_fsync);
+  options.pause = &pause;
+  ASSERT_TRUE(OpenSetup(options, 4));
+  ASSERT_TRUE(TypeSeven());
+  ASSERT_TRUE(Press(kF10));
+  ASSERT_TRUE(pause.WaitForTheCall(kPatience)) << "the save never reached its sync";
+  ASSERT_TRUE(term_.Signal(stopped.signal));
+
+  const ExitStatus status = term_.WaitForExit();
+  EXPECT_EQ(status.signal, stopped.signal);
+  EXPECT_TRUE(ScreenShows({AltScreenIs(false)}));
+  EXPECT_EQ(NodeEntries(), std::vector<std::string>{kSettingsFile});
+  std::string saved = record;
+  saved[0] = 7;
+  EXPECT_EQ(dir_.ReadFile("node/kortools.cfg"), stopped.inPlace ? saved : record);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedSaveTest,
+                         ::testing::Values(StoppedSaveCase{"TerminateWhileReplacing", SIGTERM,
+                                                           false},
+                                           StoppedSaveCase{"HangupWhileReplacing", SIGHUP, false},
+                                           StoppedSaveCase{"InterruptInPlace", SIGINT, true}),
                          CaseName());
 
 }  // namespace
