@@ -7,8 +7,9 @@
 //   kortools-makehelp --dump FILE OUTPUT  ... or into OUTPUT
 //   kortools-makehelp --help              print the usage and exit
 //   kortools-makehelp --version           print the version and exit
-// OUTPUT is replaced whole: a failed run leaves an existing OUTPUT as it was. Compiling a dump
-// gives a help file that shows the same topics, names, index and width.
+// OUTPUT is replaced whole: a failed run leaves an existing OUTPUT as it was. It must be a
+// regular file or not exist yet; a link is followed to its file. Compiling a dump gives a help
+// file that shows the same topics, names, index and width.
 //
 // SOURCE FORMAT: UTF-8 text; lines end with LF or CR LF; a byte-order mark at the very start
 // is skipped.
@@ -52,14 +53,17 @@
 //   3  a file cannot be read or written
 #include <algorithm>
 #include <iostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/product.h"
+#include "sys/dos_error.h"
+#include "sys/file_system.h"
 #include "tools/help_dump.h"
 #include "tools/help_source.h"
-#include "tools/tool_files.h"
+#include "tools/source_file.h"
 
 namespace {
 
@@ -101,6 +105,14 @@ void PrintMessages(const std::string& file, const std::vector<HelpMessage>& mess
   }
 }
 
+// Only a regular file (or a new one) is written, through a temporary file beside it, so a
+// failed write leaves the old one whole.
+int WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
+  const int status = ReplaceFile(path, bytes);
+  if (status == 0) return kExitOk;
+  return Report(path, "cannot be written: " + std::string(DosErrorText(status)), kExitFiles);
+}
+
 int CompileFile(const std::string& sourcePath, const std::string& outputPath) {
   std::string source, error;
   if (!ReadWholeFile(sourcePath, source, error)) return Report(sourcePath, error, kExitFiles);
@@ -110,9 +122,7 @@ int CompileFile(const std::string& sourcePath, const std::string& outputPath) {
   std::vector<std::uint8_t> image;
   if (!BuildHelpFile(compiled.file, image))
     return Report(sourcePath, "the help does not fit a help file", kExitSourceErrors);
-  const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
-  if (!ReplaceFile(outputPath, bytes, error)) return Report(outputPath, error, kExitFiles);
-  return kExitOk;
+  return WriteOutput(outputPath, image);
 }
 
 int DumpFile(const std::string& helpPath, const std::string* outputPath) {
@@ -131,8 +141,8 @@ int DumpFile(const std::string& helpPath, const std::string* outputPath) {
     std::cout << source << std::flush;
     return std::cout ? kExitOk : Report("standard output", "cannot be written", kExitFiles);
   }
-  if (!ReplaceFile(*outputPath, source, error)) return Report(*outputPath, error, kExitFiles);
-  return kExitOk;
+  return WriteOutput(*outputPath,
+                     {reinterpret_cast<const std::uint8_t*>(source.data()), source.size()});
 }
 
 bool IsOption(const std::string& argument) {

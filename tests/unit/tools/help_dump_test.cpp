@@ -7,7 +7,7 @@
 #include "tests/support/case_name.h"
 #include "tests/unit/help/help_test_file.h"
 #include "tools/help_source.h"
-#include "tools/tool_files.h"
+#include "tools/source_file.h"
 
 namespace kor {
 namespace {

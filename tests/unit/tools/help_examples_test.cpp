@@ -9,7 +9,7 @@
 
 #include "app/time_picture.h"
 #include "tools/help_source.h"
-#include "tools/tool_files.h"
+#include "tools/source_file.h"
 #include "ui/help/help_file.h"
 
 namespace kor {

@@ -131,9 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileFault{"SourceIsADirectory", {"sub", "out.hlp"}, kExitFiles, "sub: is a directory"},
         FileFault{"SourceMissing", {"none.txt", "out.hlp"}, kExitFiles, "none.txt: No such file"},
-        FileFault{
-            "OutputInAMissingDirectory", {"a.txt", "nodir/out.hlp"}, kExitFiles, "nodir/out.hlp: "},
-        FileFault{"OutputIsADirectory", {"a.txt", "sub"}, kExitFiles, "sub: is a directory"},
+        FileFault{"OutputInAMissingDirectory",
+                  {"a.txt", "nodir/out.hlp"},
+                  kExitFiles,
+                  "nodir/out.hlp: cannot be written: Path not found"},
+        FileFault{"OutputIsADirectory", {"a.txt", "sub"}, kExitFiles, "sub: cannot be written"},
         FileFault{"DumpOfADirectory", {"--dump", "sub"}, kExitFiles, "sub: is a directory"},
         FileFault{
             "DumpOfAMissingFile", {"--dump", "none.hlp"}, kExitFiles, "none.hlp: No such file"},
