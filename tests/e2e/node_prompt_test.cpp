@@ -92,5 +92,25 @@ TEST_F(NodePromptTest, TheClockRunsOnTheBarsRow) {
   })) << "the clock moves on";
 }
 
+// The clock is written while the prompt waits; the cursor goes back into the field after each
+// tick.
+TEST_F(NodePromptTest, TheCursorStaysInTheFieldWhileTheClockRuns) {
+  ASSERT_TRUE(OpenThePrompt(Options()));
+  ASSERT_TRUE(term_.WaitFor([](const Emulator& screen) {
+    const TermCursor cursor = screen.Cursor();
+    return cursor.visible && cursor.row == 4 && cursor.col >= 48 && cursor.col <= 51;
+  })) << term_.Screen().Dump();
+  const TermCursor inField = term_.Screen().Cursor();
+  for (int tick = 0; tick < 2; ++tick) {
+    const std::string shown = term_.Screen().RowText(2, 70, 79);
+    EXPECT_TRUE(term_.WaitFor([&](const Emulator& screen) {
+      const TermCursor cursor = screen.Cursor();
+      return screen.RowText(2, 70, 79) != shown && cursor.visible && cursor.col == inField.col &&
+             cursor.row == inField.row;
+    })) << "after a tick the cursor is not back in the field\n"
+        << term_.Screen().Dump();
+  }
+}
+
 }  // namespace
 }  // namespace kor::e2e

@@ -331,8 +331,8 @@ void TerminalBackend::Paint() {
   if (!shownValid_) ClearScreen();
   for (int row = 0; row < kScreenRows; ++row) PaintRow(row);
   shownValid_ = true;
-  if (shownCursor_ != wantedCursor_) PlaceCursor();
-  Flush();  // nothing at all when nothing changed
+  PlaceCursor();  // a visible cursor goes back where it belongs after the writes
+  Flush();        // nothing at all when nothing changed
 }
 
 // Where the terminal erases in a background colour and the screen fills it, the clear

@@ -22,7 +22,7 @@ void TerminalPainter::Forget() {
 void TerminalPainter::Clear(const Pen& pen) {
   SetPen(pen);
   out_ += codes_.clear;
-  cursor_ = Position{};
+  cursor_ = codes_.clear.empty() ? std::nullopt : std::optional<Position>(Position{});
 }
 
 bool TerminalPainter::CursorAt(int row, int col) const {
