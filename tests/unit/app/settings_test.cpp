@@ -644,7 +644,8 @@ class FailedSaveTest : public SavePlaceTest,
 
 // In place the old record stays: nothing is emptied before the new record is written.
 TEST_P(FailedSaveTest, LeavesTheOldFileAndNoTemporaryFile) {
-  const auto& [fault, place] = GetParam();
+  const WriteFault& fault = std::get<0>(GetParam());
+  const PlaceCase& place = std::get<1>(GetParam());
   const std::string old = Prepare(place.place);
   const int status = SaveInChild(place.place, [&] {
     if (fault.sizeLimit) {
