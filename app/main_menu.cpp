@@ -84,11 +84,13 @@ std::vector<ItemRow> PullDownItems(const BarRow& bar) {
 
 std::unique_ptr<MenuTree> BuildMainMenu() {
   std::unique_ptr<MenuTree> menu = MenuCreate({}, {});
-  MenuAddPanel(1, 2, kHelpRow, LayoutHorizontal, kNoFrameChars, kColours, " KorTools v1.00 ");
+  MenuAddPanel(1, 2, kHelpRow, PanelLayout::Horizontal, kNoFrameChars, kColours,
+               " KorTools v1.00 ");
   MenuSetPanelWidth(kScreenCols);
   for (const BarRow& bar : kBar) {
     AddItem(bar.entry);
-    MenuAddPanel(bar.entry.displayPos, 3, kHelpRow, LayoutVertical, kPullDownFrame, kColours, "");
+    MenuAddPanel(bar.entry.displayPos, 3, kHelpRow, PanelLayout::Vertical, kPullDownFrame, kColours,
+                 "");
     for (const ItemRow& item : PullDownItems(bar)) AddItem(item);
     MenuEndPanel();
   }

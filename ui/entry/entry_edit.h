@@ -14,7 +14,8 @@
 
 namespace kor {
 
-// --- Commands. Those of 23, 30 to 42 and 45 have no key in the table.
+// --- Commands. EntryCmdPrevious, EntryCmdScrollUp and EntryCmdScrollDown, the caller's own
+// (EntryCmdUserFirst to EntryCmdUserLast) and EntryCmdToggle have no key in the table.
 constexpr std::uint8_t EntryCmdNone = 0;
 constexpr std::uint8_t EntryCmdChar = 1;
 constexpr std::uint8_t EntryCmdCtrlChar = 2;  // the next key is typed, whatever it is
@@ -82,7 +83,8 @@ bool& EntryInsertMode();           // true: insert, false: overtype; kept across
 // --- Editing.
 
 // Runs the screen from the field startId (0 when not below count) until a command ends the
-// edit, and returns it: 26, 27, 32 to 44 or 45; 0 when the screen was never initialised or
+// edit, and returns it: EntryCmdPageDown, EntryCmdPageUp, one of the caller's own commands,
+// EntryCmdDone, EntryCmdQuit or EntryCmdToggle; 0 when the screen was never initialised or
 // has no field that can be edited. readOnly allows only moving and stores nothing.
 std::uint8_t EntryEdit(EntryScreen& screen, std::uint16_t startId, bool readOnly);
 

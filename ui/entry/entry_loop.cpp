@@ -70,7 +70,7 @@ void PrepareFields(EntryScreen& screen) {
     if (Has(*field, FoAutoAdvance | FoAutoRetreat)) field->options |= FoAutoAdvance | FoAutoRetreat;
   }
   EntryField* first = FirstUnprotected(screen);
-  if (screen.wrap == 0) {
+  if (screen.wrap == kEntryWrapStay) {
     SetOption(first->options, FoAutoRetreat, false);
     first->options2 |= Fo2NoExitBack;
   }
@@ -80,7 +80,7 @@ void PrepareFields(EntryScreen& screen) {
     field->options2 |= Fo2FirstRow;
   }
   EntryField* last = LastUnprotected(screen);
-  if (screen.wrap == 0) {
+  if (screen.wrap == kEntryWrapStay) {
     SetOption(last->options, FoAutoAdvance, false);
     last->options2 |= Fo2NoExitForward;
   }
@@ -89,7 +89,7 @@ void PrepareFields(EntryScreen& screen) {
     field->options2 |= Fo2LastRow;
   }
   if (screen.count == 1) {
-    screen.wrap = 2;
+    screen.wrap = kEntryWrapEndEdit;
     screen.first->options2 |= Fo2NoExitBack | Fo2NoExitForward | Fo2EnterLeaves;
   }
 }
@@ -97,14 +97,14 @@ void PrepareFields(EntryScreen& screen) {
 // --- Moving between fields. Each returns true when the command ends the edit.
 
 bool BeforeFirst(EntryScreen& screen) {
-  if (screen.wrap == 1) screen.current = LastUnprotected(screen);
-  if (screen.wrap != 2) return false;
+  if (screen.wrap == kEntryWrapRound) screen.current = LastUnprotected(screen);
+  if (screen.wrap != kEntryWrapEndEdit) return false;
   EntryLastCommand() = EntryCmdPageUp;
   return true;
 }
 bool PastLast(EntryScreen& screen) {
-  if (screen.wrap == 1) screen.current = FirstUnprotected(screen);
-  if (screen.wrap != 2) return false;
+  if (screen.wrap == kEntryWrapRound) screen.current = FirstUnprotected(screen);
+  if (screen.wrap != kEntryWrapEndEdit) return false;
   EntryLastCommand() = EntryCmdPageDown;
   return true;
 }

@@ -125,6 +125,11 @@ struct EntryField {
   std::int16_t prevLink = kEntryNoLink;  // where Shift-Tab goes
 };
 
+// What moving past the last or before the first editable field does.
+constexpr std::uint8_t kEntryWrapStay = 0;     // nothing
+constexpr std::uint8_t kEntryWrapRound = 1;    // on to the other end
+constexpr std::uint8_t kEntryWrapEndEdit = 2;  // the edit ends with EntryCmdPageDown or PageUp
+
 struct EntryScreen {
   std::uint32_t marker = 0;
   EntryField* first = nullptr;
@@ -133,7 +138,7 @@ struct EntryScreen {
   std::uint16_t currentId = 0;
   EntryField* lookup = nullptr;  // the last field found by id
   std::uint16_t count = 0;       // also the id of the next field added
-  std::uint8_t wrap = 0;         // past either end: 0 stay, 1 wrap round, 2 end the edit
+  std::uint8_t wrap = kEntryWrapStay;  // moving past either end of the fields
   bool beepOnBadKey = false;
   std::uint8_t leftDelim = 0, rightDelim = 0;
   Attr delimColour = 0, delimColourCurrent = 0;

@@ -20,9 +20,9 @@
 
 namespace kor {
 
-enum PanelLayout : std::uint8_t {
-  LayoutVertical = 0,    // one entry per row
-  LayoutHorizontal = 1,  // entries side by side on one row
+enum class PanelLayout : std::uint8_t {
+  Vertical = 0,    // one entry per row
+  Horizontal = 1,  // entries side by side on one row
 };
 
 // One attribute per role, indexed by the constants below.
@@ -57,7 +57,7 @@ struct MenuEntry {
 struct MenuPanel {
   std::uint8_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // frame included
   std::uint8_t helpRow = 0;                     // 0: no help line
-  PanelLayout layout = LayoutVertical;
+  PanelLayout layout = PanelLayout::Vertical;
   FrameChars frameChars{};
   MenuColours colours{};
   bool frameless = false;

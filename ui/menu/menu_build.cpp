@@ -65,7 +65,7 @@ void GrowPanel(MenuPanel& panel) {
   const MenuEntry& last = *panel.last;
   const MenuEntry& added = *panel.current;
   const int labelLength = static_cast<int>(added.label.size());
-  if (panel.layout == LayoutVertical) {
+  if (panel.layout == PanelLayout::Vertical) {
     SetExtent(panel, std::max<int>(panel.x2, panel.x1 - 1 + labelLength + 4 * fw),
               std::max<int>(panel.y2, panel.y1 - 1 + 2 * fw + added.displayPos));
   } else {
@@ -154,7 +154,7 @@ void MenuAddPanel(std::uint8_t x1, std::uint8_t y1, std::uint8_t helpRow, PanelL
   panel->x1 = x1;
   panel->y1 = y1;
   const int fw = MenuFrameWidth(*panel);
-  SetExtent(*panel, x1 - 1 + 4 * fw, y1 + 2 * fw - (layout == LayoutVertical ? 1 : 0));
+  SetExtent(*panel, x1 - 1 + 4 * fw, y1 + 2 * fw - (layout == PanelLayout::Vertical ? 1 : 0));
   FillFrameRecord(*panel);
   MenuPanel* added = panel.get();
   (parent ? parent->current->child : menu->root) = std::move(panel);

@@ -110,13 +110,13 @@ bool ParentRuns(const MenuTree& menu, PanelLayout layout) {
 void Arrow(MenuTree& menu, PanelLayout axis, bool forward) {
   if (menu.active->layout == axis) {
     Move(menu, forward);
-  } else if (axis == LayoutHorizontal) {
-    if (ParentRuns(menu, LayoutHorizontal)) {
+  } else if (axis == PanelLayout::Horizontal) {
+    if (ParentRuns(menu, PanelLayout::Horizontal)) {
       CloseAndMove(menu, forward);
     } else {
       OpenCurrentChild(menu);
     }
-  } else if (!OpenCurrentChild(menu) && ParentRuns(menu, LayoutVertical)) {
+  } else if (!OpenCurrentChild(menu) && ParentRuns(menu, PanelLayout::Vertical)) {
     CloseAndMove(menu, forward);
   }
 }
@@ -210,11 +210,11 @@ void Act(Choice& choice, std::uint8_t command) {
       return;
     case MenuCmdUp:
     case MenuCmdDown:
-      Arrow(menu, LayoutVertical, command == MenuCmdDown);
+      Arrow(menu, PanelLayout::Vertical, command == MenuCmdDown);
       return;
     case MenuCmdLeft:
     case MenuCmdRight:
-      Arrow(menu, LayoutHorizontal, command == MenuCmdRight);
+      Arrow(menu, PanelLayout::Horizontal, command == MenuCmdRight);
       return;
     case MenuCmdEscape:
       Escape(choice);

@@ -78,7 +78,7 @@ void DrawPanelFrame(const MenuPanel& panel) {
 }  // namespace
 
 MenuEntryPlace MenuPlaceEntry(const MenuPanel& panel, const MenuEntry& entry) {
-  if (panel.layout == LayoutHorizontal) {
+  if (panel.layout == PanelLayout::Horizontal) {
     const int fw = MenuFrameWidth(panel);
     return {panel.x1 + fw + entry.displayPos - 1, panel.y1 + fw, entry.label, entry.hotPos};
   }

@@ -29,7 +29,7 @@ std::uint8_t Byte(int value) {
   return static_cast<std::uint8_t>(value);
 }
 
-// Steps 2 to 7 of making a window: everything but the buffers of step 1.
+// Making a window after its buffers are allocated: shadow, frame, interior and defaults.
 bool FillWindow(FramedWindow& win, bool framed, Attr windowAttr, Attr frameAttr, Attr headerAttr) {
   WindowFrame& f = win.frame;
   const WindowDefaultSettings& defaults = state.defaults;

@@ -199,14 +199,14 @@ TEST_F(EntryLoopTest, APreEditHookThatMovesTheEditTakesEffectBeforeAnyKey) {
 }
 
 TEST_F(EntryLoopTest, WrapOneGoesRound) {
-  screen.wrap = 1;
+  screen.wrap = kEntryWrapRound;
   Script({kKeyEnter, kKeyLeft, kKeyEsc});
   EntryEdit(screen, 8, false);
   EXPECT_EQ(hookIds, (Ids{8, 0, 8}));
 }
 
 TEST_F(EntryLoopTest, WrapTwoEndsWithPageDownAndPageUp) {
-  screen.wrap = 2;
+  screen.wrap = kEntryWrapEndEdit;
   Script({kKeyEnter});
   EXPECT_EQ(EntryEdit(screen, 8, false), EntryCmdPageDown);
   Script({kKeyUp});
@@ -258,7 +258,7 @@ TEST_F(OneFieldTest, OnlyEnterLeavesAndEndsWithPageDown) {
   Script({kKeyDown, kKeyUp, kKeyLeft, kKeyTab, kKeyEnter});
   EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmdPageDown);
   EXPECT_EQ(reads.size(), 5u);
-  EXPECT_EQ(screen.wrap, 2);
+  EXPECT_EQ(screen.wrap, kEntryWrapEndEdit);
 }
 
 }  // namespace

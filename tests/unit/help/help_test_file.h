@@ -11,7 +11,7 @@
 
 namespace kor::test {
 
-// Blank, e and t are codes 0, 1 and 2, as in the packing example; the rest are bytes the
+// Blank, e and t pack as the codes 0, 1 and 2; the rest are bytes the
 // tests' texts avoid.
 constexpr HelpPackTable kExampleTable = {' ', 'e', 't', 'a', 'o', 'n', 'i', 's',
                                          'h', 'r', 'd', 'l', 'u', 'c', 'm'};

@@ -130,12 +130,18 @@ TEST_P(MenuGeometryTest, PanelsGrowWithTheirEntriesAndStopAtTheScreenEdge) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuGeometryTest,
     ::testing::Values(
-        GeometryCase{
-            "EmptyFramedVerticalIsFourByTwo", 10, 5, LayoutVertical, true, 0, {}, {10, 5, 13, 6}},
+        GeometryCase{"EmptyFramedVerticalIsFourByTwo",
+                     10,
+                     5,
+                     PanelLayout::Vertical,
+                     true,
+                     0,
+                     {},
+                     {10, 5, 13, 6}},
         GeometryCase{"EmptyFramelessHorizontalIsOneRow",
                      10,
                      5,
-                     LayoutHorizontal,
+                     PanelLayout::Horizontal,
                      false,
                      0,
                      {},
@@ -143,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"LongestLabelOf14AtColumn20",
                      20,
                      3,
-                     LayoutVertical,
+                     PanelLayout::Vertical,
                      true,
                      0,
                      {{"KorMail  -scan", 1}, {"BasePak", 2}},
@@ -151,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"DisplayPosition6FromRow3ReachesRow10",
                      20,
                      3,
-                     LayoutVertical,
+                     PanelLayout::Vertical,
                      true,
                      0,
                      {{"a", 6}},
@@ -159,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"ExtentsOnlyGrow",
                      20,
                      3,
-                     LayoutVertical,
+                     PanelLayout::Vertical,
                      true,
                      0,
                      {{"a long label", 6}, {"b", 1}},
@@ -167,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"FramelessVerticalHasNoBorder",
                      5,
                      5,
-                     LayoutVertical,
+                     PanelLayout::Vertical,
                      false,
                      0,
                      {{"abc", 1}, {"de", 3}},
@@ -175,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"FramelessBarOfWidth80",
                      1,
                      2,
-                     LayoutHorizontal,
+                     PanelLayout::Horizontal,
                      false,
                      80,
                      {{" File ", 2}, {" Mail ", 20}},
@@ -183,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"HorizontalGrowsToItsLastEntry",
                      1,
                      2,
-                     LayoutHorizontal,
+                     PanelLayout::Horizontal,
                      false,
                      0,
                      {{" File ", 2}, {" Mail ", 20}},
@@ -191,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"HorizontalUsesTheLastEntryNotTheWidest",
                      1,
                      2,
-                     LayoutHorizontal,
+                     PanelLayout::Horizontal,
                      false,
                      0,
                      {{" a very long one ", 30}, {"b", 2}},
@@ -199,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"FramedHorizontal",
                      10,
                      4,
-                     LayoutHorizontal,
+                     PanelLayout::Horizontal,
                      true,
                      0,
                      {{"x", 1}, {"y", 3}},
@@ -207,19 +213,25 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"CutAtTheRightEdge",
                      70,
                      3,
-                     LayoutVertical,
+                     PanelLayout::Vertical,
                      true,
                      0,
                      {{std::string(20, 'w'), 1}},
                      {70, 3, 80, 5}},
+        GeometryCase{"CutAtTheBottomEdge",
+                     10,
+                     20,
+                     PanelLayout::Vertical,
+                     true,
+                     0,
+                     {{"a", 10}},
+                     {10, 20, 14, 25}},
         GeometryCase{
-            "CutAtTheBottomEdge", 10, 20, LayoutVertical, true, 0, {{"a", 10}}, {10, 20, 14, 25}},
-        GeometryCase{
-            "WidthCutAtTheRightEdge", 1, 2, LayoutHorizontal, false, 200, {}, {1, 2, 80, 2}},
+            "WidthCutAtTheRightEdge", 1, 2, PanelLayout::Horizontal, false, 200, {}, {1, 2, 80, 2}},
         GeometryCase{"LongLabelCannotWrapTheByte",
                      1,
                      2,
-                     LayoutVertical,
+                     PanelLayout::Vertical,
                      true,
                      0,
                      {{std::string(300, 'w'), 1}},
@@ -238,7 +250,7 @@ TEST_F(MenuBuildTest, ResetHighlightsTheFirstEntryOfEveryPanel) {
 
 TEST_F(MenuBuildTest, AnEntryIsLinkedAfterTheCurrentOne) {
   menu = MenuCreate({}, nullptr);
-  MenuAddPanel(1, 1, 0, LayoutVertical, kPullDownFrame, kAppColours, "");
+  MenuAddPanel(1, 1, 0, PanelLayout::Vertical, kPullDownFrame, kAppColours, "");
   MenuAddEntry("a", 1, 0, 1, "");
   MenuAddEntry("c", 3, 0, 3, "");
   Bar().current = Bar().first.get();
@@ -252,7 +264,7 @@ TEST_F(MenuBuildTest, AnEntryIsLinkedAfterTheCurrentOne) {
 
 TEST_F(MenuBuildTest, AHorizontalPanelGrowsToItsLastEntryOnly) {
   menu = MenuCreate({}, nullptr);
-  MenuAddPanel(1, 2, 0, LayoutHorizontal, kNoFrameChars, kAppColours, "");
+  MenuAddPanel(1, 2, 0, PanelLayout::Horizontal, kNoFrameChars, kAppColours, "");
   MenuAddEntry(" File ", 2, 0, 1, "");
   MenuAddEntry(" Mail ", 20, 0, 2, "");
   Bar().current = Bar().first.get();

@@ -373,7 +373,7 @@ TEST_F(MenuChooseTest, TheKeyTableBindsTheMenuCommands) {
 
 TEST_F(MenuChooseTest, TheHelpHookGetsTheMenuAndTheLowWordOfTheKey) {
   menu = MenuCreate({}, nullptr);
-  MenuAddPanel(1, 1, 25, LayoutVertical, kPullDownFrame, kAppColours, "");
+  MenuAddPanel(1, 1, 25, PanelLayout::Vertical, kPullDownFrame, kAppColours, "");
   MenuAddEntry("one", 1, 1, 0x12345, "");
   MenuEndPanel();
   std::vector<std::tuple<int, MenuTree*, int>> calls;
@@ -446,15 +446,15 @@ class MenuKeepOpenTest : public test::MenuTest {
   // " A " opens a1 a2, " B " has no pull-down, " C " opens c1.
   void BuildGappedBar() {
     menu = MenuCreate({}, nullptr);
-    MenuAddPanel(1, 1, 25, LayoutHorizontal, kNoFrameChars, kAppColours, "");
+    MenuAddPanel(1, 1, 25, PanelLayout::Horizontal, kNoFrameChars, kAppColours, "");
     MenuAddEntry(" A ", 1, 2, 1, "");
-    MenuAddPanel(1, 2, 25, LayoutVertical, kPullDownFrame, kAppColours, "");
+    MenuAddPanel(1, 2, 25, PanelLayout::Vertical, kPullDownFrame, kAppColours, "");
     MenuAddEntry("a1", 1, 1, 11, "");
     MenuAddEntry("a2", 2, 1, 12, "");
     MenuEndPanel();
     MenuAddEntry(" B ", 5, 2, 2, "");
     MenuAddEntry(" C ", 9, 2, 3, "");
-    MenuAddPanel(9, 2, 25, LayoutVertical, kPullDownFrame, kAppColours, "");
+    MenuAddPanel(9, 2, 25, PanelLayout::Vertical, kPullDownFrame, kAppColours, "");
     MenuAddEntry("c1", 1, 1, 31, "");
     MenuEndPanel();
     MenuEndPanel();

@@ -120,7 +120,7 @@ TEST_F(MenuDisplayTest, APanelOverTheHelpRowClosesWithoutATrace) {
   test::FillPattern();
   const std::vector<Cell> background = Snapshot();
   menu = MenuCreate({}, nullptr);
-  MenuAddPanel(10, 22, 25, LayoutVertical, kPullDownFrame, kAppColours, "");
+  MenuAddPanel(10, 22, 25, PanelLayout::Vertical, kPullDownFrame, kAppColours, "");
   MenuAddEntry("Hi", 1, 1, 1, "first help");
   MenuAddEntry("Ho", 2, 2, 2, "second help");
   MenuEndPanel();
@@ -193,7 +193,7 @@ TEST_F(MenuDisplayTest, ColoursAreMappedWhenDrawn) {
 
 // A single framed panel at column 10, row 5, as the root of its own menu.
 void BuildBox(MenuTree* menu, std::string_view header, std::uint8_t helpRow) {
-  MenuAddPanel(10, 5, helpRow, LayoutVertical, kDefaultFrameChars, kAppColours, header);
+  MenuAddPanel(10, 5, helpRow, PanelLayout::Vertical, kDefaultFrameChars, kAppColours, header);
   MenuAddEntry("Hi", 1, 1, 1, "first help");
   MenuAddEntry("Ho", 2, 2, 2, "second help");
   MenuEndPanel();
@@ -237,7 +237,7 @@ TEST_F(MenuDisplayTest, WithoutAHelpRowNoHelpLineIsWritten) {
 
 TEST_F(MenuDisplayTest, EntriesPastTheRightEdgeAreCutOrNotDrawn) {
   menu = MenuCreate({}, nullptr);
-  MenuAddPanel(1, 1, 25, LayoutHorizontal, kNoFrameChars, kAppColours, "");
+  MenuAddPanel(1, 1, 25, PanelLayout::Horizontal, kNoFrameChars, kAppColours, "");
   MenuSetPanelWidth(80);
   MenuAddEntry("near", 2, 1, 1, "near help");
   MenuAddEntry("ABCDEFGHIJ", 75, 1, 2, "cut help");

@@ -70,16 +70,16 @@ void MenuTest::BuildAppMenu(const std::bitset<256>& selectChars) {
 
 void MenuTest::BuildNestedMenu() {
   menu = MenuCreate({}, nullptr);
-  MenuAddPanel(1, 1, 25, LayoutHorizontal, kNoFrameChars, kAppColours, "");
+  MenuAddPanel(1, 1, 25, PanelLayout::Horizontal, kNoFrameChars, kAppColours, "");
   MenuSetPanelWidth(80);
   AddEntry({" A ", 1, 2, 1, "help A"});
-  MenuAddPanel(1, 2, 25, LayoutVertical, kDefaultFrameChars, kAppColours, "");
+  MenuAddPanel(1, 2, 25, PanelLayout::Vertical, kDefaultFrameChars, kAppColours, "");
   AddEntry({"a1", 1, 1, 11, "help a1"});
-  MenuAddPanel(10, 3, 25, LayoutVertical, kDefaultFrameChars, kAppColours, "");
+  MenuAddPanel(10, 3, 25, PanelLayout::Vertical, kDefaultFrameChars, kAppColours, "");
   AddEntries({{"b1", 1, 1, 21, "help b1"}, {"b2", 2, 1, 22, "help b2"}});
   MenuEndPanel();
   AddEntry({"a2", 2, 1, 12, "help a2"});
-  MenuAddPanel(10, 4, 25, LayoutHorizontal, kDefaultFrameChars, kAppColours, "");
+  MenuAddPanel(10, 4, 25, PanelLayout::Horizontal, kDefaultFrameChars, kAppColours, "");
   AddEntries({{"x", 1, 1, 31, "help x"}, {"y", 3, 1, 32, "help y"}});
   MenuEndPanel();
   AddEntry({"a3", 3, 1, 13, "help a3"});
