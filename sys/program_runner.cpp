@@ -103,8 +103,9 @@ int Spawn(const ProgramCall& call, pid_t& pid) {
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
   sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
+  // What the program ignores for itself is the child's to have as usual: the keyboard's
+  // signals, and a file too large.
+  for (int signalNumber : {SIGINT, SIGQUIT, SIGXFSZ}) sigaddset(&defaults, signalNumber);
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);

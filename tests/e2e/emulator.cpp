@@ -60,7 +60,7 @@ void Emulator::OnOutput(const char* bytes, std::size_t len, void* user) {
 
 void Emulator::Feed(std::string_view bytes) {
   vterm_input_write(vt_.get(), bytes.data(), bytes.size());
-  cursorMode_.Feed(bytes);
+  modes_.Feed(bytes);
 }
 
 void Emulator::PressKey(VTermKey key, VTermModifier mod) {
@@ -114,7 +114,7 @@ TermCell Emulator::Pen() const {
 TermCursor Emulator::Cursor() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
-  return {pos.col + 1, pos.row + 1, cursorMode_.Visible()};
+  return {pos.col + 1, pos.row + 1, modes_.Visible()};
 }
 
 std::string Emulator::Dump() const {

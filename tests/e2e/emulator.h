@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/e2e/cursor_mode.h"
+#include "tests/e2e/terminal_modes.h"
 
 namespace kor::e2e {
 
@@ -32,7 +32,7 @@ struct TermCell {
 struct TermCursor {
   int col = 1;
   int row = 1;
-  bool visible = true;  // as xterm keeps it (see cursor_mode.h)
+  bool visible = true;  // as xterm keeps it (see terminal_modes.h)
 };
 
 class Emulator {
@@ -59,6 +59,7 @@ class Emulator {
   int Rows() const { return rows_; }
   int Cols() const { return cols_; }
   bool AltScreen() const { return altScreen_; }
+  const TerminalModes& Modes() const { return modes_; }
   bool AltScreenEverOn() const { return altScreenEverOn_; }
 
   // All rows framed with row numbers, the cursor and the screen in use, then the foreground
@@ -77,7 +78,7 @@ class Emulator {
   std::string output_;
   int rows_;
   int cols_;
-  CursorMode cursorMode_;
+  TerminalModes modes_;
   bool altScreen_ = false;
   bool altScreenEverOn_ = false;
 };

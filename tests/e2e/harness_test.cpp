@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/cursor_mode.h"
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/e2e/plain_run.h"
 #include "tests/e2e/screen_checks.h"
+#include "tests/e2e/terminal_modes.h"
 
 namespace kor::e2e {
 namespace {
@@ -289,7 +289,7 @@ struct CursorModeCase {
 class HarnessCursorModeTest : public ::testing::TestWithParam<CursorModeCase> {};
 
 TEST_P(HarnessCursorModeTest, FollowsTheCursorVisibilityMode) {
-  CursorMode mode;
+  TerminalModes mode;
   for (const std::string& chunk : GetParam().chunks) mode.Feed(chunk);
   EXPECT_EQ(mode.Visible(), GetParam().visible);
 }

@@ -66,6 +66,11 @@ bool PtyProcess::Signal(int sig) const {
   return Running() && kill(pid_, sig) == 0;
 }
 
+bool PtyProcess::SignalForeground(int sig) const {
+  const pid_t group = master_ >= 0 ? tcgetpgrp(master_) : -1;
+  return group > 0 && kill(-group, sig) == 0;
+}
+
 bool PtyProcess::Resize(int rows, int cols) const {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);

@@ -35,6 +35,8 @@ class PtyProcess {
   ReadResult Read(int timeoutMs, std::string& out, std::size_t most);
   bool Write(std::string_view bytes);
   bool Signal(int sig) const;
+  // To the terminal's foreground process group: the job a shell runs in front.
+  bool SignalForeground(int sig) const;
   // A new window size; the kernel tells the program with SIGWINCH.
   bool Resize(int rows, int cols) const;
   // Closes the master side, as a terminal that goes away does.

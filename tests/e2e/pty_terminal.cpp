@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::size_t kReadBytes = 4096;
 constexpr std::size_t kSlowReadBytes = 256;
+constexpr int kModesLookMs = 10;
 
 int MillisecondsUntil(Deadline deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -75,6 +76,18 @@ bool PtyTerminal::WaitFor(const ScreenCheck& check, std::chrono::milliseconds pa
     if (left == 0 || !Pump(left)) return check(emulator_);
   }
   return true;
+}
+
+// Modes change without output: they are looked at again after every short read.
+bool PtyTerminal::WaitForModes(const std::function<bool(const termios&)>& check,
+                               std::chrono::milliseconds patience) {
+  const Deadline deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    termios modes{};
+    if (process_.Modes(modes) && check(modes)) return true;
+    const int left = MillisecondsUntil(deadline);
+    if (left == 0 || !Pump(std::min(left, kModesLookMs))) return false;
+  }
 }
 
 void PtyTerminal::PumpUntil(Deadline deadline) {

@@ -33,6 +33,7 @@ class PtyTerminal {
   bool PressKey(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
   bool PressChar(char32_t ch, VTermModifier mod = VTERM_MOD_NONE);
   bool Signal(int sig) const { return process_.Signal(sig); }
+  bool SignalForeground(int sig) const { return process_.SignalForeground(sig); }
   // The program's window changes size; the emulator keeps its 80 x 25.
   bool Resize(int rows, int cols) const { return process_.Resize(rows, cols); }
   void Hangup() { process_.Hangup(); }
@@ -40,6 +41,9 @@ class PtyTerminal {
   // Feeds the program's output to the screen until the check holds (true) or the deadline
   // passes or the program closes the terminal with the check still false (false).
   bool WaitFor(const ScreenCheck& check, std::chrono::milliseconds patience = kPatience);
+  // Feeds the output until the terminal's modes pass the check; false at the deadline.
+  bool WaitForModes(const std::function<bool(const termios&)>& check,
+                    std::chrono::milliseconds patience = kPatience);
   // Reads all remaining output, then the exit status.
   ExitStatus WaitForExit(std::chrono::milliseconds patience = kPatience);
   // Feeds whatever output arrives until the time has passed (for measurements, not tests).

@@ -1,6 +1,8 @@
 #include "ui/screen/key_decoder.h"
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 #include <utility>
 
 #include "ui/screen/cp437.h"
@@ -113,7 +115,10 @@ std::size_t KeyDecoder::DecodeControlSequence(std::string_view bytes, bool expir
   if (bytes[1] == '[' && i < end && bytes[i] == '[') ++i;
   while (i < end && InRange(bytes[i], 0x30, 0x3F)) ++i;
   while (i < end && InRange(bytes[i], 0x20, 0x2F)) ++i;
-  if (i < end && InRange(bytes[i], 0x40, 0x7E)) return i + 1;
+  if (i < end && InRange(bytes[i], 0x40, 0x7E)) {
+    if (bytes[i] == 'R') NoteCursorReport(bytes.substr(0, i + 1));
+    return i + 1;
+  }
   if (i == kMaxSequenceLength) {
     droppingOverlong_ = true;
     return i;
@@ -123,6 +128,26 @@ std::size_t KeyDecoder::DecodeControlSequence(std::string_view bytes, bool expir
   // afresh.
   if (i == 2 && bytes[1] == 'O') keys_.push_back(AltLetterKey('O'));
   return i;
+}
+
+// Only ESC [ digits ; digits R; anything else ending in R is just an unknown sequence.
+void KeyDecoder::NoteCursorReport(std::string_view sequence) {
+  const std::string_view params = sequence.substr(2, sequence.size() - 3);
+  const std::size_t semicolon = params.find(';');
+  if (semicolon == std::string_view::npos) return;
+  CursorReport report;
+  const char* const rowEnd = params.data() + semicolon;
+  const char* const colEnd = params.data() + params.size();
+  const auto row = std::from_chars(params.data(), rowEnd, report.row);
+  const auto col = std::from_chars(rowEnd + 1, colEnd, report.col);
+  if (row.ptr == rowEnd && row.ec == std::errc{} && col.ptr == colEnd && col.ec == std::errc{} &&
+      report.row > 0 && report.col > 0) {
+    cursorReport_ = report;
+  }
+}
+
+std::optional<KeyDecoder::CursorReport> KeyDecoder::TakeCursorReport() {
+  return std::exchange(cursorReport_, std::nullopt);
 }
 
 // ESC [ M and three raw bytes: button, column and row, each 32 more than its value. With

@@ -32,6 +32,15 @@ class KeyDecoder {
   // When Expire will settle the waiting bytes; nullopt when none wait.
   std::optional<std::int64_t> Deadline() const;
 
+  // The terminal's answer to a cursor position request (ESC [ row ; col R), counted from 1;
+  // it is no key. The last one until taken.
+  struct CursorReport {
+    int row = 0;
+    int col = 0;
+    bool operator==(const CursorReport&) const = default;
+  };
+  std::optional<CursorReport> TakeCursorReport();
+
   bool HasKey() const { return !keys_.empty(); }
   std::optional<Key> TakeKey();
   // Forgets waiting bytes and keys.
@@ -50,6 +59,7 @@ class KeyDecoder {
   std::size_t DecodeEscape(std::string_view bytes, bool expired);
   std::size_t DecodeControlSequence(std::string_view bytes, bool expired);
   std::size_t DecodeX10Mouse(std::string_view bytes, bool expired);
+  void NoteCursorReport(std::string_view sequence);
   std::size_t DecodeUtf8(std::string_view bytes, bool expired);
   Match MatchSequence(std::string_view bytes) const;
   void PutCharacter(char32_t codePoint);
@@ -60,6 +70,7 @@ class KeyDecoder {
   std::int64_t lastByteMs_ = 0;
   bool droppingOverlong_ = false;  // the rest of an overlong sequence is still arriving
   std::deque<Key> keys_;
+  std::optional<CursorReport> cursorReport_;
 };
 
 }  // namespace kor

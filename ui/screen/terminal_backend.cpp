@@ -34,6 +34,7 @@ constexpr std::size_t kCellCount = std::size_t{kScreenCols} * std::size_t{kScree
 constexpr Attr kPlainAttr = 0x07;
 constexpr int kExitInputEnded = 121;
 constexpr int kExitBreak = 130;
+constexpr int kCursorReportWaitMs = 200;
 
 enum class ColourScheme { Sixteen, Eight, None };
 
@@ -114,26 +115,7 @@ int CursorStyleNumber(CursorShape shape) {
 
 std::string Parameterised(const std::string& capability, int value) {
   if (capability.empty()) return {};
-  const char* result = tiparm(capability.c_str(), value);
-  return result != nullptr ? result : "";
-}
-
-// tputs hands its bytes to a function without context, one at a time.
-std::string* paddedTarget = nullptr;
-
-int AppendPadded(int byte) {
-  paddedTarget->push_back(static_cast<char>(byte));
-  return byte;
-}
-
-// With the padding ("$<5>") that some terminal descriptions ask for turned into delay bytes.
-std::string Padded(const char* code) {
-  std::string out;
-  if (code == nullptr || *code == '\0') return out;
-  paddedTarget = &out;
-  tputs(code, 1, AppendPadded);
-  paddedTarget = nullptr;
-  return out;
+  return Padded(tiparm(capability.c_str(), value));
 }
 
 std::string PaddedCode(const char* name) {
@@ -205,11 +187,14 @@ class TerminalBackend final : public ScreenBackend {
   void SetCursorShape(CursorShape shape);
   void Flush();
   void HandOver();
+  void TakeSignals();
 
   bool KeyReady();
   void SettleWaitingBytes(std::int64_t now);
   void WaitForInput(int timeoutMs);
   void ReadInput();
+  void Feed(std::string_view bytes);
+  void AwaitCursorReport();
   [[noreturn]] void Quit(std::string_view line, int exitCode);
 
   std::string Encode(std::string_view text) const;
@@ -243,11 +228,12 @@ bool TerminalBackend::EnterFullScreen() {
     session_->FlushInput();  // keys typed for the child program are not ours
     decoder_.Clear();
   } else {
+    AwaitCursorReport();
     painter_.emplace(CodesOfTerminal());
     backColourErase_ = tigetflag("bce") > 0;
   }
   doupdate();  // curses switches to the alternate screen on its first update
-  session_->TakeResize();
+  session_->TakeEvents();
   CheckSize();
   return true;
 }
@@ -280,7 +266,16 @@ void TerminalBackend::TakeBackFromChild() {
   session_->FlushInput();
   decoder_.Clear();
   Forget();
-  if (session_->TakeResize()) CheckSize();
+  TakeSignals();
+}
+
+// A resize, or a continue after a stop (the shell may have changed anything), paints the
+// whole screen again.
+void TerminalBackend::TakeSignals() {
+  const TerminalEvents events = session_->TakeEvents();
+  if (!session_->Active() || session_->Lent()) return;
+  if (events.continued) session_->Reassert();
+  if (events.resized || events.continued) CheckSize();
 }
 
 // --- Output: only what changed since the last frame.
@@ -289,7 +284,7 @@ void TerminalBackend::Present(const ScreenFrame& frame) {
   std::copy_n(frame.cells.begin(), std::min(frame.cells.size(), kCellCount), wanted_.begin());
   wantedCursor_ = frame.cursor;
   if (!session_->Active()) return;
-  if (session_->TakeResize()) CheckSize();
+  TakeSignals();
   if (!tooSmall_) Paint();
 }
 
@@ -477,14 +472,12 @@ bool TerminalBackend::KeyReady() {
 }
 
 void TerminalBackend::WaitForInput(int timeoutMs) {
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {session_->ResizeFd(), POLLIN, 0}};
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {session_->EventFd(), POLLIN, 0}};
   if (poll(fds, 2, timeoutMs) < 0) {
     if (errno == EINTR || errno == EAGAIN) return;
     Quit("\xFE Terminal input ended", kExitInputEnded);
   }
-  if ((fds[1].revents & POLLIN) != 0 && session_->TakeResize() && session_->Active()) {
-    CheckSize();
-  }
+  if ((fds[1].revents & POLLIN) != 0) TakeSignals();
   if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) ReadInput();
 }
 
@@ -493,11 +486,35 @@ void TerminalBackend::ReadInput() {
   char bytes[4096];
   const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
   if (count > 0) {
-    decoder_.Feed({bytes, static_cast<std::size_t>(count)}, NowMs());
+    Feed({bytes, static_cast<std::size_t>(count)});
     return;
   }
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
   Quit("\xFE Terminal input ended", kExitInputEnded);
+}
+
+void TerminalBackend::Feed(std::string_view bytes) {
+  decoder_.Feed(bytes, NowMs());
+  if (const auto report = decoder_.TakeCursorReport()) {
+    session_->CursorReported(report->row, report->col);
+  }
+}
+
+// The answer to the cursor position request, asked as the full screen is first taken, is
+// read before anything else can happen (a stop, the end), so that no shell reads it as typed
+// text; keys typed meanwhile are kept. A terminal that does not answer holds up the start
+// only a little, and a late answer is still taken as it comes.
+void TerminalBackend::AwaitCursorReport() {
+  const std::int64_t deadline = NowMs() + kCursorReportWaitMs;
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  for (std::int64_t now = NowMs(); session_->AwaitingCursorReport() && now < deadline;
+       now = NowMs()) {
+    if (poll(&input, 1, static_cast<int>(deadline - now)) <= 0) return;
+    char bytes[256];
+    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count <= 0) return;
+    Feed({bytes, static_cast<std::size_t>(count)});
+  }
 }
 
 void TerminalBackend::Quit(std::string_view line, int exitCode) {
@@ -560,8 +577,7 @@ void TerminalBackend::ConsoleOut(std::string_view text, Attr attr, Attr normal) 
     if (!colour.empty()) out += reset;
     i = end;
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
+  session_->WriteConsole(out);
 }
 
 }  // namespace

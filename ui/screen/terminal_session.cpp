@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "sys/temp_file.h"
 #include "ui/screen/key_map.h"
@@ -26,32 +27,78 @@ namespace {
 // What the signal handlers and the exit handler may touch: prepared before the terminal is
 // taken, read without locks or allocation.
 struct EmergencyState {
-  volatile std::sig_atomic_t armed = 0;
-  std::array<char, 512> reset{};
+  volatile std::sig_atomic_t armed = 0;  // in the full screen, lent or not
+  volatile std::sig_atomic_t lent = 0;   // a child has the terminal
+  std::array<char, 1024> reset{};
   std::size_t resetLength = 0;
   termios shellModes{};
-  int resizeRead = -1;
-  int resizeWrite = -1;
+  termios programModes{};
+  int eventRead = -1;
+  int eventWrite = -1;
+  bool keyboardSignalsOurs = false;  // SIGINT and SIGQUIT were not ignored at start
   TerminalSession* session = nullptr;
 };
 
 EmergencyState emergency;
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                  SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+constexpr char kResized = 'r';
+constexpr char kContinued = 'c';
+
+// Every signal whose default action ends the process, but SIGXFSZ: a file too large is a
+// failed write, not an end.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGSEGV,   SIGBUS,  SIGFPE,
+                                  SIGILL,  SIGABRT,   SIGXCPU, SIGPIPE, SIGALRM,   SIGUSR1, SIGUSR2,
+                                  SIGTRAP, SIGVTALRM, SIGPROF, SIGSYS,  SIGSTKFLT, SIGIO,   SIGPWR};
+constexpr int kKeyboardSignals[] = {SIGINT, SIGQUIT};
+
+// Mouse reports (X10, normal, button and any-event tracking; the UTF-8, SGR and urxvt
+// forms), focus events and bracketed paste: a child may leave any of them on.
+constexpr std::string_view kUnusedModesOff =
+    "\x1b[?9l\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l"
+    "\x1b[?1004l\x1b[?2004l";
 
 std::string NeedsTerminal(std::string_view why) {
   return "KorTools needs a terminal: " + std::string(why);
 }
 
+void WriteAll(const char* bytes, std::size_t length) {
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t count = write(STDOUT_FILENO, bytes + done, length - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return;  // nothing more to do for a terminal that is gone
+    done += static_cast<std::size_t>(count);
+  }
+}
+
+void SetHandler(int signalNumber, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(signalNumber, &action, nullptr);
+}
+
+bool Ignored(int signalNumber) {
+  struct sigaction current {};
+  sigaction(signalNumber, nullptr, &current);
+  return current.sa_handler == SIG_IGN;
+}
+
+// A signal ignored at start stays ignored (SIGHUP under nohup, SIGINT in the background).
+void Handle(int signalNumber, void (*handler)(int)) {
+  if (!Ignored(signalNumber)) SetHandler(signalNumber, handler);
+}
+
 // Only async-signal-safe calls: the prebuilt reset string and the shell's modes.
+void GiveTheShellItsTerminal() {
+  WriteAll(emergency.reset.data(), emergency.resetLength);
+  tcsetattr(STDIN_FILENO, TCSANOW, &emergency.shellModes);
+}
+
 void RestoreInHaste() {
   if (!emergency.armed) return;
   emergency.armed = 0;
-  if (write(STDOUT_FILENO, emergency.reset.data(), emergency.resetLength) < 0) {
-    // Nothing more to do for a terminal that is gone.
-  }
-  tcsetattr(STDIN_FILENO, TCSANOW, &emergency.shellModes);
+  GiveTheShellItsTerminal();
 }
 
 void OnEndingSignal(int signalNumber) {
@@ -61,11 +108,41 @@ void OnEndingSignal(int signalNumber) {
   std::raise(signalNumber);
 }
 
-void OnResize(int) {
+void Tell(char event) {
   const int savedErrno = errno;
-  const char byte = 0;
-  if (write(emergency.resizeWrite, &byte, 1) < 0) {
-    // The pipe is full: a resize is already waiting to be seen.
+  if (write(emergency.eventWrite, &event, 1) < 0) {
+    // The pipe is full: the main loop has plenty to look at already.
+  }
+  errno = savedErrno;
+}
+
+void OnResize(int) {
+  Tell(kResized);
+}
+
+// A stop in the full screen gives the shell a usable terminal first; a stop while a child
+// has the terminal leaves the child's modes as they are.
+void OnStop(int) {
+  const int savedErrno = errno;
+  if (emergency.armed && !emergency.lent) GiveTheShellItsTerminal();
+  std::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  std::raise(SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the stop happens here
+  SetHandler(SIGTSTP, OnStop);
+  errno = savedErrno;
+}
+
+// Raw input at once, so no key typed before the repaint is echoed or cooked; the main loop
+// puts back the rest and paints. Not while in the background: the terminal is not ours then.
+void OnContinue(int) {
+  if (!emergency.armed || emergency.lent) return;
+  const int savedErrno = errno;
+  if (tcgetpgrp(STDIN_FILENO) == getpgrp()) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &emergency.programModes);
+    Tell(kContinued);
   }
   errno = savedErrno;
 }
@@ -74,32 +151,28 @@ void LeaveAtExit() {
   if (emergency.session) emergency.session->Leave();
 }
 
-void Handle(int signalNumber, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  struct sigaction previous {};
-  sigaction(signalNumber, nullptr, &previous);
-  if (previous.sa_handler == SIG_IGN) return;  // e.g. SIGHUP under nohup stays ignored
-  sigaction(signalNumber, &action, nullptr);
-}
-
 // Once, and before curses starts, so that curses leaves these signals to us.
 bool InstallHandlers() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-  emergency.resizeRead = fds[0];
-  emergency.resizeWrite = fds[1];
+  emergency.eventRead = fds[0];
+  emergency.eventWrite = fds[1];
+  emergency.keyboardSignalsOurs = !Ignored(SIGINT) && !Ignored(SIGQUIT);
   for (int signalNumber : kEndingSignals) Handle(signalNumber, OnEndingSignal);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+    Handle(signalNumber, OnEndingSignal);
+  }
   Handle(SIGWINCH, OnResize);
+  Handle(SIGTSTP, OnStop);
+  Handle(SIGCONT, OnContinue);
   std::atexit(LeaveAtExit);
   return true;
 }
 
-void BuildResetString(const TerminalCapabilities& caps) {
-  const std::string reset = caps.resetAttributes + caps.cursorStyleReset + caps.cursorNormal +
-                            caps.keypadOff + caps.leaveAlternateScreen;
-  emergency.resetLength = reset.copy(emergency.reset.data(), emergency.reset.size());
+// While a child has the terminal, Ctrl-C and Ctrl-\ are its own.
+void KeyboardSignals(void (*handler)(int)) {
+  if (!emergency.keyboardSignalsOurs) return;
+  for (int signalNumber : kKeyboardSignals) SetHandler(signalNumber, handler);
 }
 
 void ClearBits(tcflag_t& flags, tcflag_t bits) {
@@ -117,10 +190,15 @@ void SetRawModes() {
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  emergency.programModes = modes;
 }
 
 int Number(const char* name) {
   return std::max(tigetnum(name), 0);
+}
+
+std::string PaddedString(const char* name) {
+  return Padded(TerminfoString(name).c_str());
 }
 
 TerminalCapabilities ReadCapabilities(std::string name) {
@@ -128,20 +206,45 @@ TerminalCapabilities ReadCapabilities(std::string name) {
   caps.name = std::move(name);
   caps.colours = Number("colors");
   caps.colourPairs = Number("pairs");
-  caps.resetAttributes = TerminfoString("sgr0");
-  caps.bold = TerminfoString("bold");
+  caps.resetAttributes = PaddedString("sgr0");
+  caps.bold = PaddedString("bold");
   caps.foreground = TerminfoString("setaf");
   caps.background = TerminfoString("setab");
-  caps.keypadOn = TerminfoString("smkx");
-  caps.keypadOff = TerminfoString("rmkx");
+  caps.keypadOn = PaddedString("smkx");
+  caps.keypadOff = PaddedString("rmkx");
   caps.cursorStyle = TerminfoString("Ss");
-  caps.cursorStyleReset = TerminfoString("Se");
-  caps.cursorNormal = TerminfoString("cnorm");
-  caps.leaveAlternateScreen = TerminfoString("rmcup");
+  caps.cursorStyleReset = PaddedString("Se");
+  caps.cursorNormal = PaddedString("cnorm");
+  caps.enterAlternateScreen = PaddedString("smcup");
+  caps.leaveAlternateScreen = PaddedString("rmcup");
+  caps.autowrapOn = PaddedString("smam");
+  caps.scrollRegion = TerminfoString("csr");
+  caps.plainCharacters = PaddedString("rmacs");
+  caps.clearScreen = PaddedString("clear");
+  caps.cursorAddress = TerminfoString("cup");
+  if (TerminfoString("u7") == "\x1b[6n") caps.askCursor = PaddedString("u7");
+  caps.decModes = TerminfoString("cup").starts_with("\x1b[");
   return caps;
 }
 
+// tputs hands its bytes to a function without context, one at a time.
+std::string* paddedTarget = nullptr;
+
+int AppendPadded(int byte) {
+  paddedTarget->push_back(static_cast<char>(byte));
+  return byte;
+}
+
 }  // namespace
+
+std::string Padded(const char* code) {
+  std::string out;
+  if (code == nullptr || *code == '\0') return out;
+  paddedTarget = &out;
+  tputs(code, 1, AppendPadded);
+  paddedTarget = nullptr;
+  return out;
+}
 
 std::unique_ptr<TerminalSession> TerminalSession::Open(std::string& whyNot) {
   const char* term = std::getenv("TERM");
@@ -188,10 +291,30 @@ TerminalSession::~TerminalSession() {
   emergency.session = nullptr;
 }
 
+// The modes KorTools never uses, off; only where the terminal takes DEC private modes.
+std::string TerminalSession::NoUnusedModes() const {
+  return capabilities_.decModes ? std::string(kUnusedModesOff) : std::string();
+}
+
+// Without an alternate screen the full screen's picture would stay on the console: it is
+// cleared, and the console text from before the full screen written again.
+std::string TerminalSession::ConsoleAgain() const {
+  if (!capabilities_.leaveAlternateScreen.empty()) return {};
+  return capabilities_.clearScreen + consoleBefore_;
+}
+
 bool TerminalSession::Start() {
   if (tcgetattr(STDIN_FILENO, &emergency.shellModes) != 0) return false;
-  if (emergency.resizeRead < 0 && !InstallHandlers()) return false;
-  BuildResetString(capabilities_);
+  if (emergency.eventRead < 0 && !InstallHandlers()) return false;
+  const TerminalCapabilities& caps = capabilities_;
+  const std::string reset = caps.resetAttributes + caps.cursorStyleReset + caps.cursorNormal +
+                            caps.keypadOff + NoUnusedModes() + caps.leaveAlternateScreen +
+                            ConsoleAgain();
+  emergency.resetLength = reset.copy(emergency.reset.data(), emergency.reset.size());
+  if (!caps.enterAlternateScreen.empty() && !caps.askCursor.empty()) {
+    Send(caps.askCursor);
+    awaitingCursorReport_ = true;
+  }
   screen_ = newterm(capabilities_.name.c_str(), stdout, stdin);
   if (!screen_) return false;
   raw();
@@ -224,12 +347,15 @@ void TerminalSession::Leave() {
   Send(capabilities_.cursorStyleReset);
   endwin();
   std::fflush(stdout);
+  Send(ConsoleAgain());
   emergency.armed = 0;
   active_ = false;
 }
 
 void TerminalSession::Lend() {
   if (!active_ || lent_) return;
+  KeyboardSignals(SIG_IGN);
+  emergency.lent = 1;
   Send(capabilities_.keypadOff);
   Send(capabilities_.cursorStyleReset);
   Send(capabilities_.cursorNormal);
@@ -239,9 +365,27 @@ void TerminalSession::Lend() {
 
 void TerminalSession::TakeBack() {
   if (!lent_) return;
-  reset_prog_mode();
-  Send(capabilities_.keypadOn);
+  Reassert();
   lent_ = false;
+  emergency.lent = 0;
+  KeyboardSignals(OnEndingSignal);
+}
+
+// Leaving the alternate screen before entering it again brings back the cursor saved on
+// the way in, and saves it anew, so the console comes back with its cursor at the end. A
+// child that switched screens itself has had the terminal save its own cursor instead: the
+// position asked at the start puts it right.
+void TerminalSession::Reassert() {
+  reset_prog_mode();
+  const TerminalCapabilities& caps = capabilities_;
+  std::string modes = caps.leaveAlternateScreen + consoleCursor_ + caps.enterAlternateScreen +
+                      caps.keypadOn + caps.autowrapOn + caps.plainCharacters +
+                      caps.resetAttributes + caps.cursorStyleReset + caps.cursorNormal +
+                      NoUnusedModes();
+  if (!caps.scrollRegion.empty()) {
+    modes += Padded(tiparm(caps.scrollRegion.c_str(), 0, std::max(LINES, 1) - 1));
+  }
+  Send(modes);
 }
 
 TerminalSize TerminalSession::SyncSize() {
@@ -258,28 +402,42 @@ TerminalSize TerminalSession::SyncSize() {
 // Straight to the terminal: curses keeps its own buffer, so putp's stdio output would come
 // out late or out of order. None of these sequences depends on what curses has pending.
 void TerminalSession::Send(const std::string& sequence) const {
-  std::size_t done = 0;
-  while (done < sequence.size()) {
-    const ssize_t count = write(STDOUT_FILENO, sequence.data() + done, sequence.size() - done);
-    if (count <= 0 && errno != EINTR) return;
-    if (count > 0) done += static_cast<std::size_t>(count);
-  }
+  WriteAll(sequence.data(), sequence.size());
 }
 
-int TerminalSession::ResizeFd() const {
-  return emergency.resizeRead;
+void TerminalSession::WriteConsole(const std::string& bytes) {
+  if (!screen_) consoleBefore_ += bytes;
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
 }
 
-bool TerminalSession::TakeResize() {
-  if (emergency.resizeRead < 0) return false;
-  bool resized = false;
+int TerminalSession::EventFd() const {
+  return emergency.eventRead;
+}
+
+TerminalEvents TerminalSession::TakeEvents() {
+  TerminalEvents events;
+  if (emergency.eventRead < 0) return events;
   char bytes[64];
-  while (read(emergency.resizeRead, bytes, sizeof bytes) > 0) resized = true;
-  return resized;
+  for (ssize_t count; (count = read(emergency.eventRead, bytes, sizeof bytes)) > 0;) {
+    for (ssize_t i = 0; i < count; ++i) {
+      events.resized = events.resized || bytes[i] == kResized;
+      events.continued = events.continued || bytes[i] == kContinued;
+    }
+  }
+  return events;
 }
 
+// An answer still unread is gone with the rest.
 void TerminalSession::FlushInput() {
   tcflush(STDIN_FILENO, TCIFLUSH);
+  awaitingCursorReport_ = false;
+}
+
+void TerminalSession::CursorReported(int row, int col) {
+  if (!awaitingCursorReport_) return;  // Shift-F3 sends the same form
+  awaitingCursorReport_ = false;
+  consoleCursor_ = Padded(tiparm(capabilities_.cursorAddress.c_str(), row - 1, col - 1));
 }
 
 }  // namespace kor

@@ -12,7 +12,8 @@ struct screen;  // curses' SCREEN
 namespace kor {
 
 // Strings copied from terminfo when the terminal is looked up, so console output works
-// before curses starts and after it has handed the terminal back.
+// before curses starts and after it has handed the terminal back. The plain ones are kept
+// padded (see Padded); the parameterised ones are padded once their values are filled in.
 struct TerminalCapabilities {
   std::string name;
   int colours = 0;
@@ -24,7 +25,26 @@ struct TerminalCapabilities {
   std::string cursorStyle;             // Ss (DECSCUSR, parameterised), where known
   std::string cursorStyleReset;        // Se
   std::string cursorNormal;            // cnorm
+  std::string enterAlternateScreen;    // smcup
   std::string leaveAlternateScreen;    // rmcup
+  std::string autowrapOn;              // smam
+  std::string scrollRegion;            // csr (parameterised: top and bottom row)
+  std::string plainCharacters;         // rmacs
+  std::string clearScreen;             // clear
+  std::string cursorAddress;           // cup (parameterised)
+  std::string askCursor;               // u7, where it is the ANSI cursor position request
+  // The terminal takes DEC private modes (CSI ? n h and l): its cursor moves are ANSI.
+  bool decModes = false;
+};
+
+// A terminfo string as tputs sends it: the padding ("$<5>") some descriptions ask for turned
+// into delay bytes, or dropped. Empty for null.
+std::string Padded(const char* code);
+
+// What the signal handlers tell the main loop.
+struct TerminalEvents {
+  bool resized = false;    // the window changed size
+  bool continued = false;  // the program went on after a stop in the full screen
 };
 
 struct TerminalSize {
@@ -49,33 +69,54 @@ class TerminalSession {
   // characters, Enter and Ctrl-J apart), the keypad in transmit mode. False when curses
   // cannot start; nothing is changed then.
   bool Enter();
-  // Back to the terminal as the shell had it.
+  // Back to the terminal as the shell had it. Where the terminal has no alternate screen,
+  // the screen is cleared and the console text written before the full screen comes again.
   void Leave();
   // A child program gets the terminal as the shell had it, but on the full screen as it
   // stands: the child writes over the screen as it would over a console, and the console
-  // below keeps what it showed. TakeBack returns to raw input.
+  // below keeps what it showed. Ctrl-C and Ctrl-\ are the child's until TakeBack, which
+  // returns to raw input and to every mode the full screen relies on.
   void Lend();
   void TakeBack();
+  // Puts back every mode the full screen relies on, whatever a child or the shell left:
+  // the alternate screen, keypad and cursor keys, autowrap, the whole screen to scroll in,
+  // plain characters, a visible cursor of the usual shape; and turns off what the program
+  // never uses (mouse reports of every kind, focus events, bracketed paste). What the
+  // screen showed is lost: the caller paints it all again.
+  void Reassert();
   bool Lent() const { return lent_; }
   bool Active() const { return active_; }
   bool Started() const { return screen_ != nullptr; }
 
-  // A control sequence for the terminal, sent at once.
+  // Bytes for the terminal (padded already), sent at once.
   void Send(const std::string& sequence) const;
+  // Console text with its colours, outside the full screen. What is written before the full
+  // screen is first taken is what the console shows, and is kept to be shown again.
+  void WriteConsole(const std::string& bytes);
 
   // The window size from the terminal, with curses told of it while active.
   TerminalSize SyncSize();
-  // Readable after the window size changed; TakeResize empties it.
-  int ResizeFd() const;
-  bool TakeResize();
+  // Readable after a resize or a continue; TakeEvents empties it.
+  int EventFd() const;
+  TerminalEvents TakeEvents();
   void FlushInput();
+
+  // Where the console's cursor stood when the full screen was first taken, asked of the
+  // terminal then: a child that switches screens itself may make the terminal forget it.
+  bool AwaitingCursorReport() const { return awaitingCursorReport_; }
+  void CursorReported(int row, int col);
 
  private:
   static std::unique_ptr<TerminalSession> OpenTerminal(const std::string& name,
                                                        std::string& whyNot);
   bool Start();
+  std::string NoUnusedModes() const;
+  std::string ConsoleAgain() const;
 
   TerminalCapabilities capabilities_;
+  std::string consoleBefore_;  // written before the full screen was first taken
+  bool awaitingCursorReport_ = false;
+  std::string consoleCursor_;  // the move back to it; empty while unknown
   screen* screen_ = nullptr;
   bool active_ = false;
   bool lent_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -177,6 +178,25 @@ TEST(KeyDecoderTest, ClearForgetsWaitingBytesAndKeys) {
   EXPECT_FALSE(decoder.Deadline().has_value());
   decoder.Feed("5D", 1);
   EXPECT_EQ(TakeAll(decoder), (std::vector<Key>{'5', 'D'}));
+}
+
+TEST(KeyDecoderTest, CursorPositionReportsAreNoKeys) {
+  using Report = KeyDecoder::CursorReport;
+  const struct {
+    const char* bytes;
+    std::optional<Report> report;
+  } cases[] = {
+      {"a\x1b[12;5Rb", Report{12, 5}}, {"a\x1b[3;80R\x1b[24;1Rb", Report{24, 1}},
+      {"a\x1b[?12;5Rb", std::nullopt}, {"a\x1b[12Rb", std::nullopt},
+      {"a\x1b[0;5Rb", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder(BuiltInMap(), true);
+    decoder.Feed(c.bytes, 0);
+    EXPECT_EQ(TakeAll(decoder), (std::vector<Key>{'a', 'b'})) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(decoder.TakeCursorReport(), c.report) << testing::PrintToString(c.bytes);
+    EXPECT_FALSE(decoder.TakeCursorReport().has_value());
+  }
 }
 
 TEST(KeyDecoderTest, EndlessParametersAreDroppedWithoutWaiting) {

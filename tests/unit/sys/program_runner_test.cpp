@@ -1,13 +1,16 @@
 #include "sys/program_runner.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -148,6 +151,29 @@ TEST_F(RunTest, StartsTheProgramWithItsArgumentsAndWaitsForIt) {
            fs::perms::owner_all);
   EXPECT_EQ(RunProgram("TOOL.EXE -scan ;true $(id) ", false), 0) << "its own exit code is not ours";
   EXPECT_EQ(Read("args"), "[-scan]\n[;true]\n[$(id)]\n");
+}
+
+// The program ignores these for itself (the keyboard's signals while the child has the
+// terminal, a file too large always); the child must have them as usual.
+TEST_F(RunTest, TheChildGetsTheSignalsTheProgramIgnores) {
+  const int ignoredHere[] = {SIGINT, SIGQUIT, SIGXFSZ};
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  std::vector<struct sigaction> before(std::size(ignoredHere));
+  for (std::size_t i = 0; i < std::size(ignoredHere); ++i) {
+    sigaction(ignoredHere[i], &ignore, &before[i]);
+  }
+  MakeFile("TOOL.EXE", "#!/bin/sh\ngrep SigIgn /proc/$$/status > ignored\n", fs::perms::owner_all);
+  EXPECT_EQ(RunProgram("TOOL.EXE", false), 0);
+  for (std::size_t i = 0; i < std::size(ignoredHere); ++i) {
+    sigaction(ignoredHere[i], &before[i], nullptr);
+  }
+  const std::string line = Read("ignored");
+  ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+  const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+  for (int signalNumber : ignoredHere) {
+    EXPECT_EQ(mask & (1ull << (signalNumber - 1)), 0u) << strsignal(signalNumber);
+  }
 }
 
 TEST_F(RunTest, AFailedStartGivesItsDosNumber) {

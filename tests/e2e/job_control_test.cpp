@@ -1,0 +1,101 @@
+// KorTools started from an interactive shell with job control, stopped and brought back with
+// fg: while a utility has the terminal the stop leaves the utility's modes alone; in the full
+// screen the shell gets a usable console and the continue paints the full screen again.
+#include <termios.h>
+
+#include <csignal>
+#include <string>
+
+#include "tests/e2e/kortools_screen.h"
+#include "tests/e2e/menu_fixture.h"
+
+namespace kor::e2e {
+namespace {
+
+class JobControlTest : public MenuTest {
+ protected:
+  // bash with its line editor, which has the terminal in its own modes at the prompt.
+  ::testing::AssertionResult StartFromAShell() {
+    ProgramOptions options = Options();
+    options.program = "/bin/bash";
+    options.args = {"--norc", "--noprofile", "-i"};
+    options.env["PS1"] = "$ ";
+    if (!term_.Start(options)) return ::testing::AssertionFailure() << "no shell";
+    if (auto prompt = ScreenShows({TextAt(1, 1, "$")}); !prompt) return prompt;
+    if (!term_.Send(KortoolsBinary() + "\r")) return ::testing::AssertionFailure() << "no key";
+    return ScreenShows({BarOnlyShows(FilePullDown())});
+  }
+  static ScreenFact Shows(std::string text) {
+    return [text](const Emulator& screen) -> std::string {
+      for (int row = 1; row <= kTermRows; ++row) {
+        if (screen.RowText(row).find(text) != std::string::npos) return {};
+      }
+      return "no row shows \"" + text + "\"";
+    };
+  }
+  void LeaveTheProgramAndTheShell() {
+    ASSERT_TRUE(Press(kEsc));
+    ASSERT_TRUE(ScreenShows({AltScreenIs(false), Shows(std::string(kFarewellLine))}));
+    ASSERT_TRUE(term_.Send("exit\r"));
+    EXPECT_TRUE(term_.WaitForExit().ended);
+  }
+};
+
+TEST_F(JobControlTest, AStoppedUtilityGoesOnWithItsOwnModesAfterFg) {
+  ASSERT_TRUE(dir_.WriteFile("BASEPAK.EXE",
+                             "#!/bin/sh\nprintf 'name? '\nread line\necho \"got $line\" > answer\n",
+                             std::filesystem::perms(0755)));
+  ASSERT_TRUE(StartFromAShell());
+  ASSERT_TRUE(OpenFromTheBar(MailPullDown()));
+  ASSERT_TRUE(Press(Char(U'b')));
+  ASSERT_TRUE(ScreenShows({RowIs(1, "name?")}));
+
+  ASSERT_TRUE(term_.Send("\x1a"));  // Ctrl-Z
+  ASSERT_TRUE(ScreenShows({Shows("Stopped")}));
+  ASSERT_TRUE(term_.WaitForModes([](const termios& modes) {
+    return (modes.c_lflag & ICANON) == 0;
+  })) << "the shell's line editor reads the next command";
+  ASSERT_TRUE(term_.Send("fg\r"));
+  ASSERT_TRUE(term_.WaitForModes([](const termios& modes) {
+    return (modes.c_lflag & (ICANON | ECHO | ISIG)) == (ICANON | ECHO | ISIG) &&
+           (modes.c_iflag & ICRNL) != 0;
+  })) << "the utility reads lines again";
+  // Ended by Enter as a line: the utility still has the modes it read with.
+  ASSERT_TRUE(term_.Send("hello\r"));
+  ASSERT_TRUE(ScreenShows({MenuShows(MailPullDown(), 4)}));
+  EXPECT_EQ(dir_.ReadFile("answer"), "got hello\n");
+  ASSERT_TRUE(Press(kEsc));
+  LeaveTheProgramAndTheShell();
+}
+
+struct StopCase {
+  const char* name;
+  int stop;
+  bool consoleWhileStopped;  // the program could hand the console over before it stopped
+};
+
+class FullScreenStopTest : public JobControlTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(FullScreenStopTest, TheShellGetsItsConsoleAndFgPaintsTheFullScreenAgain) {
+  ASSERT_TRUE(StartFromAShell());
+  ASSERT_TRUE(term_.SignalForeground(GetParam().stop));
+  ASSERT_TRUE(ScreenShows({Shows("Stopped")}));
+  if (GetParam().consoleWhileStopped) {
+    EXPECT_TRUE(
+        ScreenShows({AltScreenIs(false), CursorVisibleIs(true), Shows(std::string(kLoaderLine))}));
+  }
+  ASSERT_TRUE(term_.Send("fg\r"));
+  ASSERT_TRUE(ScreenShows({AltScreenIs(true), BarOnlyShows(FilePullDown()),
+                           BackgroundIn({1, 4, 80, 10}), BackgroundIn({1, 15, 80, 23})}));
+  ASSERT_TRUE(Press(kRight));  // raw keys again
+  ASSERT_TRUE(ScreenShows({BarOnlyShows(KorUtilsPullDown())}));
+  LeaveTheProgramAndTheShell();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, FullScreenStopTest,
+                         ::testing::Values(StopCase{"TerminalStop", SIGTSTP, true},
+                                           StopCase{"Stop", SIGSTOP, false}),
+                         CaseName());
+
+}  // namespace
+}  // namespace kor::e2e
