@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "sys/dos_error.h"
+#include "sys/search_path.h"
 
 extern char** environ;
 
@@ -29,18 +30,13 @@ bool IsRegularFile(const std::string& path) {
 // (an empty entry is the current directory); failing that, the first file of that name, so
 // that its start reports why it cannot run; failing that, nothing.
 std::string FindOnPath(const std::string& name) {
-  const char* list = std::getenv("PATH");
-  std::string_view rest = list == nullptr ? "" : list;
   std::string notExecutable;
-  while (!rest.empty()) {
-    const std::size_t end = std::min(rest.find(':'), rest.size());
-    const std::string_view directory = rest.substr(0, end);
-    const std::string candidate = (directory.empty() ? "." : std::string(directory)) + "/" + name;
+  for (const std::string& directory : SearchPathEntries()) {
+    const std::string candidate = (directory.empty() ? "." : directory) + "/" + name;
     if (IsRegularFile(candidate)) {
       if (access(candidate.c_str(), X_OK) == 0) return candidate;
       if (notExecutable.empty()) notExecutable = candidate;
     }
-    rest.remove_prefix(std::min(end + 1, rest.size()));
   }
   return notExecutable;
 }

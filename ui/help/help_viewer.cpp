@@ -11,6 +11,7 @@
 
 #include "sys/allocation.h"
 #include "sys/file_system.h"
+#include "sys/search_path.h"
 #include "ui/help/help_viewer_internal.h"
 
 namespace kor {
@@ -87,12 +88,8 @@ bool FindHelpFile(const std::string& name, std::string& path) {
     return true;
   }
   if (FoundIn(ExecutableDirectory(), name, path)) return true;
-  const char* list = std::getenv("PATH");
-  std::string_view rest = list == nullptr ? "" : list;
-  while (!rest.empty()) {
-    const auto end = std::min(rest.find(':'), rest.size());
-    if (FoundIn(std::string(rest.substr(0, end)), name, path)) return true;
-    rest.remove_prefix(std::min(end + 1, rest.size()));
+  for (const std::string& directory : SearchPathEntries()) {
+    if (FoundIn(directory, name, path)) return true;
   }
   return FoundIn(DataDirectory(), name, path);
 }

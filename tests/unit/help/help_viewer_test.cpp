@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scoped_environment.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/special_files.h"
 #include "tests/support/table_bytes.h"
@@ -19,27 +20,6 @@
 
 namespace kor::test {
 namespace {
-
-// Sets PATH for one test and puts the old value back.
-class ScopedPath {
- public:
-  explicit ScopedPath(const std::string& value) {
-    if (const char* old = std::getenv("PATH")) old_ = old;
-    setenv("PATH", value.c_str(), 1);
-  }
-  ~ScopedPath() {
-    if (old_) {
-      setenv("PATH", old_->c_str(), 1);
-    } else {
-      unsetenv("PATH");
-    }
-  }
-  ScopedPath(const ScopedPath&) = delete;
-  ScopedPath& operator=(const ScopedPath&) = delete;
-
- private:
-  std::optional<std::string> old_;
-};
 
 int OpenResult(const std::string& name, HelpHandle& handle) {
   return HelpOpen(name, kLeft, kTop, kBottom, 1, kHelpColours, handle);
@@ -75,12 +55,13 @@ TEST_F(HelpViewerTest, OpenSearchesPathSkippingEmptyEntries) {
   const std::filesystem::path path(help.Path());
   const std::string name = path.filename().string();
   {
-    const ScopedPath scoped("::/nonexistent:" + path.parent_path().string());
+    const ScopedEnvironment scoped(
+        Variables{{"PATH", "::/nonexistent:" + path.parent_path().string()}});
     EXPECT_EQ(OpenResult(name, handle), 0);
     EXPECT_TRUE(handle);
   }
   HelpClose(handle);
-  const ScopedPath scoped("/nonexistent");
+  const ScopedEnvironment scoped(Variables{{"PATH", "/nonexistent"}});
   EXPECT_EQ(OpenResult(name, handle), 2);
 }
 
@@ -133,7 +114,7 @@ TEST_F(HelpViewerTest, OpenTriesTheDataDirectoryLastAfterPath) {
       {"found last", "/nonexistent", badDir.Path().string(), 106},
   };
   for (const auto& c : cases) {
-    const ScopedPath scoped(c.path);
+    const ScopedEnvironment scoped(Variables{{"PATH", c.path}});
     HelpDataDirectory() = c.dataDirectory;
     EXPECT_EQ(OpenResult(name, handle), c.result) << c.what;
     HelpClose(handle);
@@ -155,8 +136,9 @@ TEST_F(HelpViewerTest, OpenPassesOverWhatIsNotARegularFile) {
   const bool device = MakeSpecialFile(dir / "device" / name, SpecialFile::kZeroDevice);
   const Watchdog watchdog;
   {
-    const ScopedPath scoped((dir / "fifo").string() + ":" + (dir / "device").string() + ":" +
-                            path.parent_path().string());
+    const ScopedEnvironment scoped(
+        Variables{{"PATH", (dir / "fifo").string() + ":" + (dir / "device").string() + ":" +
+                               path.parent_path().string()}});
     EXPECT_EQ(OpenResult(name, handle), 0);
     EXPECT_TRUE(handle);
     HelpClose(handle);
