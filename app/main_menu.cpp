@@ -83,14 +83,14 @@ std::vector<ItemRow> PullDownItems(const BarRow& bar) {
 }  // namespace
 
 std::unique_ptr<MenuTree> BuildMainMenu() {
-  std::unique_ptr<MenuTree> menu = MenuCreate({}, {});
-  MenuAddPanel(1, 2, kHelpRow, PanelLayout::Horizontal, kNoFrameChars, kColours,
-               " KorTools v1.00 ");
+  std::unique_ptr<MenuTree> menu = MenuCreate(/*selectChars=*/{}, /*displayHook=*/{});
+  MenuAddPanel(/*x1=*/1, /*y1=*/2, kHelpRow, PanelLayout::Horizontal, kNoFrameChars, kColours,
+               /*header=*/" KorTools v1.00 ");
   MenuSetPanelWidth(kScreenCols);
   for (const BarRow& bar : kBar) {
     AddItem(bar.entry);
-    MenuAddPanel(bar.entry.displayPos, 3, kHelpRow, PanelLayout::Vertical, kPullDownFrame, kColours,
-                 "");
+    MenuAddPanel(/*x1=*/bar.entry.displayPos, /*y1=*/3, kHelpRow, PanelLayout::Vertical,
+                 kPullDownFrame, kColours, /*header=*/"");
     for (const ItemRow& item : PullDownItems(bar)) AddItem(item);
     MenuEndPanel();
   }
