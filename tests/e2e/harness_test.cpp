@@ -308,6 +308,25 @@ INSTANTIATE_TEST_SUITE_P(
                                      true}),
     CaseName());
 
+TEST(HarnessTerminalModes, FollowsPrivateModesKeypadAndScrollingRegion) {
+  TerminalModes modes;
+  EXPECT_TRUE(modes.Mode(7));
+  EXPECT_FALSE(modes.Mode(1000));
+  modes.Feed("\x1b[?1000;1006h\x1b[?7l\x1b=\x1b[5;1");
+  modes.Feed("0r");
+  EXPECT_TRUE(modes.Mode(1000) && modes.Mode(1006));
+  EXPECT_FALSE(modes.Mode(7));
+  EXPECT_TRUE(modes.KeypadApplication());
+  EXPECT_FALSE(modes.WholeScreenScrolls());
+  modes.Feed("\x1b[?1006l\x1b>\x1b[1;25r");
+  EXPECT_TRUE(modes.Mode(1000));
+  EXPECT_FALSE(modes.Mode(1006));
+  EXPECT_FALSE(modes.KeypadApplication());
+  EXPECT_TRUE(modes.WholeScreenScrolls());
+  modes.Feed("\x1b[5;10r\x1b[r");
+  EXPECT_TRUE(modes.WholeScreenScrolls());
+}
+
 TEST(HarnessPlainRun, GivesNoTerminalAtAll) {
   const TempDir dir;
   ProgramOptions options;

@@ -1,6 +1,7 @@
-// KorTools started from an interactive shell with job control, stopped and brought back with
-// fg: while a utility has the terminal the stop leaves the utility's modes alone; in the full
-// screen the shell gets a usable console and the continue paints the full screen again.
+// Job control and the keyboard's signals. KorTools started from an interactive shell, stopped
+// and brought back with fg: while a utility has the terminal the stop leaves the utility's
+// modes alone; in the full screen the shell gets a usable console and the continue paints the
+// full screen again.
 #include <termios.h>
 
 #include <csignal>
@@ -95,6 +96,40 @@ TEST_P(FullScreenStopTest, TheShellGetsItsConsoleAndFgPaintsTheFullScreenAgain) 
 INSTANTIATE_TEST_SUITE_P(Stops, FullScreenStopTest,
                          ::testing::Values(StopCase{"TerminalStop", SIGTSTP, true},
                                            StopCase{"Stop", SIGSTOP, false}),
+                         CaseName());
+
+// Ctrl-C and Ctrl-\ while a utility has the terminal are the utility's: it ends, and KorTools
+// takes the terminal back; the same signals sent to KorTools itself then do nothing.
+struct KeyboardSignal {
+  const char* name;
+  const char* key;
+  int signal;
+};
+
+class KeyboardSignalTest : public MenuTest, public ::testing::WithParamInterface<KeyboardSignal> {};
+
+TEST_P(KeyboardSignalTest, EndsTheUtilityNotKorTools) {
+  ASSERT_TRUE(dir_.WriteFile("BASEPAK.EXE",
+                             "#!/bin/sh\nprintf 'ready'\nread line\necho done > finished\n",
+                             std::filesystem::perms(0755)));
+  ASSERT_TRUE(StartAtTheBar());
+  ASSERT_TRUE(OpenFromTheBar(MailPullDown()));
+  ASSERT_TRUE(Press(Char(U'b')));
+  ASSERT_TRUE(ScreenShows({RowIs(1, "ready")}));
+  ASSERT_TRUE(term_.Signal(GetParam().signal));
+  ASSERT_TRUE(term_.Send(GetParam().key));
+  ASSERT_TRUE(ScreenShows({MenuShows(MailPullDown(), 4)}));
+  EXPECT_TRUE(term_.Running());
+  EXPECT_EQ(dir_.ReadFile("finished"), "");
+  ASSERT_TRUE(Press(kEsc));
+  ASSERT_TRUE(ScreenShows({BarOnlyShows(MailPullDown())}));
+  ASSERT_TRUE(Press(kEsc));
+  ExpectFarewell();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardSignalTest,
+                         ::testing::Values(KeyboardSignal{"CtrlC", "\x03", SIGINT},
+                                           KeyboardSignal{"CtrlBackslash", "\x1c", SIGQUIT}),
                          CaseName());
 
 }  // namespace

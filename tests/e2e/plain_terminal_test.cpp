@@ -1,7 +1,9 @@
-// Terminals without an alternate screen, and with padding in their descriptions: at the end
-// the console reads as it would have, the start-up line and then the farewell line, and no
-// padding is ever written as text.
+// Terminals without an alternate screen, and with padding in their descriptions: however the
+// program ends, the console reads as it would have, the start-up line and then the line the
+// end writes, and no padding is ever written as text.
+#include <csignal>
 #include <string>
+#include <tuple>
 
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/e2e/kortools_screen.h"
@@ -15,29 +17,54 @@ struct PlainTerminal {
   const char* term;
 };
 
-class PlainTerminalTest : public TerminalTest,
-                          public ::testing::WithParamInterface<PlainTerminal> {};
+struct Ending {
+  const char* name;
+  const char* keys;  // typed at the menu; null: the signal ends it
+  int signal;
+  int exitCode;
+  const char* lastLine;  // under the start-up line; empty for none
+};
 
-TEST_P(PlainTerminalTest, LeavesTheStartUpLineAndTheFarewellAlone) {
+const Ending kEndings[] = {
+    {"Esc", "\x1b", 0, 0, "\u25A0 Normal termination - thanks for using KorTools v1.00"},
+    {"CtrlBreak", "\x1c", 0, 130, "\u25A0 Program stopped by Ctrl-Break"},
+    {"Terminated", nullptr, SIGTERM, -1, ""},
+};
+
+using PlainCase = std::tuple<PlainTerminal, Ending>;
+
+class PlainTerminalTest : public TerminalTest, public ::testing::WithParamInterface<PlainCase> {};
+
+TEST_P(PlainTerminalTest, LeavesTheStartUpLineAndTheLastLineAlone) {
+  const auto& [terminal, ending] = GetParam();
   ProgramOptions options = Options();
-  options.env["TERM"] = GetParam().term;
+  options.env["TERM"] = terminal.term;
   ASSERT_TRUE(term_.Start(options));
   ASSERT_TRUE(term_.WaitFor(BackgroundShown)) << "the background never appeared";
-  ASSERT_TRUE(term_.Send("\x1b"));
-  EXPECT_EQ(term_.WaitForExit().code, 0);
+  if (ending.keys != nullptr) {
+    ASSERT_TRUE(term_.Send(ending.keys));
+  } else {
+    ASSERT_TRUE(term_.Signal(ending.signal));
+  }
+  const ExitStatus status = term_.WaitForExit();
+  EXPECT_EQ(status.code, ending.exitCode) << ::testing::PrintToString(status);
+  EXPECT_EQ(status.signal, ending.signal) << ::testing::PrintToString(status);
 
-  std::vector<ScreenFact> facts = {RowIs(1, std::string(kLoaderLine)),
-                                   RowIs(2, std::string(kFarewellLine))};
+  std::vector<ScreenFact> facts = {RowIs(1, std::string(kLoaderLine)), RowIs(2, ending.lastLine)};
   for (int row = 3; row <= kTermRows; ++row) facts.push_back(RowIs(row, ""));
   EXPECT_TRUE(ScreenShows(facts));
   EXPECT_EQ(term_.Transcript().find("$<"), std::string::npos) << "padding written as text";
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, PlainTerminalTest,
-                         ::testing::Values(PlainTerminal{"LinuxConsole", "linux"},
-                                           PlainTerminal{"Vt100", "vt100"},
-                                           PlainTerminal{"Vt102", "vt102"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, PlainTerminalTest,
+    ::testing::Combine(::testing::Values(PlainTerminal{"LinuxConsole", "linux"},
+                                         PlainTerminal{"Vt100", "vt100"},
+                                         PlainTerminal{"Vt102", "vt102"}),
+                       ::testing::ValuesIn(kEndings)),
+    [](const ::testing::TestParamInfo<PlainCase>& param) {
+      return std::string(std::get<0>(param.param).name) + std::get<1>(param.param).name;
+    });
 
 }  // namespace
 }  // namespace kor::e2e
