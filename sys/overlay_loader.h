@@ -1,4 +1,4 @@
-// Stands in for the code overlay loader of the DOS program. On Linux the operating system
+// The code overlay loader that the start-up line reports. On Linux the operating system
 // loads and pages the program's code itself, so the loader always starts, and there is no
 // expanded memory to move its buffer to.
 #pragma once
