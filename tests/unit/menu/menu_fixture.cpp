@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/main_menu.h"
 #include "tests/support/screen_text.h"
 #include "ui/menu/menu_internal.h"
 #include "ui/screen/key_table.h"
@@ -29,6 +28,44 @@ void AddEntries(std::initializer_list<EntryRow> rows) {
 }
 
 }  // namespace
+
+void ExpectSpan(const MenuPanel& panel, Span span) {
+  EXPECT_EQ(panel.x1, span.x1);
+  EXPECT_EQ(panel.y1, span.y1);
+  EXPECT_EQ(panel.x2, span.x2);
+  EXPECT_EQ(panel.y2, span.y2);
+  EXPECT_EQ(panel.window.x1, span.x1);
+  EXPECT_EQ(panel.window.y1, span.y1);
+  EXPECT_EQ(panel.window.x2, span.x2);
+  EXPECT_EQ(panel.window.y2, span.y2);
+}
+
+std::vector<std::string> Labels(const MenuPanel& panel) {
+  std::vector<std::string> labels;
+  for (const MenuEntry* entry = panel.first.get(); entry; entry = entry->next.get()) {
+    labels.push_back(entry->label);
+  }
+  return labels;
+}
+
+std::vector<std::pair<int, int>> Changed(const std::vector<Cell>& a, const std::vector<Cell>& b) {
+  std::vector<std::pair<int, int>> changed;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) {
+      changed.emplace_back(static_cast<int>(i % kScreenCols) + 1,
+                           static_cast<int>(i / kScreenCols) + 1);
+    }
+  }
+  return changed;
+}
+
+bool Inside(const Rect& rect, int col, int row) {
+  return col >= rect.x1 && col <= rect.x2 && row >= rect.y1 && row <= rect.y2;
+}
+
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 void MenuTest::SetUp() {
   ComponentTest::SetUp();
@@ -63,23 +100,18 @@ Key MenuTest::NextKey() {
   return next.key;
 }
 
-void MenuTest::BuildAppMenu(const std::bitset<256>& selectChars) {
-  menu = BuildMainMenu();
-  if (menu) menu->selectChars = selectChars;
-}
-
 void MenuTest::BuildNestedMenu() {
   menu = MenuCreate({}, nullptr);
-  MenuAddPanel(1, 1, 25, PanelLayout::Horizontal, kNoFrameChars, kAppColours, "");
+  MenuAddPanel(1, 1, 25, PanelLayout::Horizontal, kNoFrameChars, kTestColours, "");
   MenuSetPanelWidth(80);
   AddEntry({" A ", 1, 2, 1, "help A"});
-  MenuAddPanel(1, 2, 25, PanelLayout::Vertical, kDefaultFrameChars, kAppColours, "");
+  MenuAddPanel(1, 2, 25, PanelLayout::Vertical, kDefaultFrameChars, kTestColours, "");
   AddEntry({"a1", 1, 1, 11, "help a1"});
-  MenuAddPanel(10, 3, 25, PanelLayout::Vertical, kDefaultFrameChars, kAppColours, "");
+  MenuAddPanel(10, 3, 25, PanelLayout::Vertical, kDefaultFrameChars, kTestColours, "");
   AddEntries({{"b1", 1, 1, 21, "help b1"}, {"b2", 2, 1, 22, "help b2"}});
   MenuEndPanel();
   AddEntry({"a2", 2, 1, 12, "help a2"});
-  MenuAddPanel(10, 4, 25, PanelLayout::Horizontal, kDefaultFrameChars, kAppColours, "");
+  MenuAddPanel(10, 4, 25, PanelLayout::Horizontal, kDefaultFrameChars, kTestColours, "");
   AddEntries({{"x", 1, 1, 31, "help x"}, {"y", 3, 1, 32, "help y"}});
   MenuEndPanel();
   AddEntry({"a3", 3, 1, 13, "help a3"});
@@ -87,6 +119,18 @@ void MenuTest::BuildNestedMenu() {
   AddEntry({" B ", 5, 2, 2, "help B"});
   MenuEndPanel();
   MenuReset(menu.get());
+}
+
+void MenuTest::ExpectMove(const MoveCase& c) {
+  Script(c.setup);
+  Script({kAltQ});
+  ChooseAndShow();
+  ASSERT_EQ(Path(), c.start);
+  Script(c.keys);
+  Script({kAltQ});
+  Choose();
+  EXPECT_EQ(MenuLastCommand(), MenuCmdQuit);
+  EXPECT_EQ(Path(), c.expected);
 }
 
 std::uint32_t MenuTest::ChooseAndShow() {
@@ -128,6 +172,5 @@ std::string MenuTest::Path() const {
   }
   return path;
 }
-
 
 }  // namespace kor::test
