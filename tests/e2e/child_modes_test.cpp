@@ -18,6 +18,11 @@ constexpr const char* kMessyModes =
     "\\033[?9h\\033[?1000h\\033[?1002h\\033[?1003h\\033[?1005h\\033[?1006h\\033[?1015h"
     "\\033[?1004h\\033[?2004h\\033[?25l\\033[5;10r\\033[?7l\\033[?1l\\033>\\033(0\\033[41m";
 
+// Back on the normal screen, a line on the console under the start-up line, as a shell
+// writes its prompt after a pager where the terminal keeps a saved cursor for each screen.
+constexpr const char* kBackOnTheConsole =
+    "\\033[?1049l\\033(B\\033[2;1H$ a line the shell writes after the pager has quit\\r\\n$ ";
+
 struct ChildCase {
   const char* name;
   const char* before;  // what the child sends first
@@ -75,7 +80,7 @@ TEST_P(ChildModesTest, TakesEveryModeBackAndLeavesTheConsoleAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Children, ChildModesTest,
                          ::testing::Values(ChildCase{"SwitchingScreens", "\\033[?1049h",
-                                                     "\\033[?1049l"},
+                                                     kBackOnTheConsole},
                                            ChildCase{"StayingOnTheScreen", "", ""}),
                          CaseName());
 

@@ -221,6 +221,7 @@ TerminalCapabilities ReadCapabilities(std::string name) {
   caps.scrollRegion = TerminfoString("csr");
   caps.plainCharacters = PaddedString("rmacs");
   caps.clearScreen = PaddedString("clear");
+  caps.clearToEnd = PaddedString("ed");
   caps.cursorAddress = TerminfoString("cup");
   if (TerminfoString("u7") == "\x1b[6n") caps.askCursor = PaddedString("u7");
   caps.decModes = TerminfoString("cup").starts_with("\x1b[");
@@ -373,8 +374,9 @@ void TerminalSession::TakeBack() {
 
 // Leaving the alternate screen before entering it again brings back the cursor saved on
 // the way in, and saves it anew, so the console comes back with its cursor at the end. A
-// child that switched screens itself has had the terminal save its own cursor instead: the
-// position asked at the start puts it right.
+// child that switched screens itself has had the terminal save its own cursor instead, and
+// may have written on the console: the position asked at the start puts the cursor right,
+// and what follows it on the console, blank before the full screen, is cleared again.
 void TerminalSession::Reassert() {
   reset_prog_mode();
   const TerminalCapabilities& caps = capabilities_;
@@ -437,7 +439,8 @@ void TerminalSession::FlushInput() {
 void TerminalSession::CursorReported(int row, int col) {
   if (!awaitingCursorReport_) return;  // Shift-F3 sends the same form
   awaitingCursorReport_ = false;
-  consoleCursor_ = Padded(tiparm(capabilities_.cursorAddress.c_str(), row - 1, col - 1));
+  consoleCursor_ = Padded(tiparm(capabilities_.cursorAddress.c_str(), row - 1, col - 1)) +
+                   capabilities_.clearToEnd;
 }
 
 }  // namespace kor

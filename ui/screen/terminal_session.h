@@ -31,6 +31,7 @@ struct TerminalCapabilities {
   std::string scrollRegion;            // csr (parameterised: top and bottom row)
   std::string plainCharacters;         // rmacs
   std::string clearScreen;             // clear
+  std::string clearToEnd;              // ed
   std::string cursorAddress;           // cup (parameterised)
   std::string askCursor;               // u7, where it is the ANSI cursor position request
   // The terminal takes DEC private modes (CSI ? n h and l): its cursor moves are ANSI.
@@ -116,7 +117,7 @@ class TerminalSession {
   TerminalCapabilities capabilities_;
   std::string consoleBefore_;  // written before the full screen was first taken
   bool awaitingCursorReport_ = false;
-  std::string consoleCursor_;  // the move back to it; empty while unknown
+  std::string consoleCursor_;  // the move back to it and a clear below; empty while unknown
   screen* screen_ = nullptr;
   bool active_ = false;
   bool lent_ = false;
