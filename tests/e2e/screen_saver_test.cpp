@@ -1,0 +1,74 @@
+// The screen saver in real time: with one idle minute in kortools.cfg the screen goes black
+// with the wandering name, and the first key brings the screen back without acting.
+#include <chrono>
+#include <string>
+
+#include "tests/e2e/menu_fixture.h"
+#include "tests/e2e/screen_picture.h"
+
+namespace kor::e2e {
+namespace {
+
+using std::chrono::steady_clock;
+
+constexpr std::string_view kName = "KorTools v1.00";
+
+// One idle minute, the clock's usual picture, no switches.
+std::string OneMinuteRecord() {
+  std::string bytes(374, '\0');
+  bytes[0] = 1;
+  const std::string picture = "Hh:mm:sste";
+  bytes[4] = static_cast<char>(picture.size());
+  bytes.replace(5, picture.size(), picture);
+  return bytes;
+}
+
+// Black everywhere but the three lines of the wandering text: the name, "Screen Saver" under
+// it and "Time: " with the time under that, their left end in columns 1 to 65, rows 1 to 20.
+std::string BlankProblem(const Emulator& screen) {
+  for (int row = 1; row <= 20; ++row) {
+    const std::size_t at = screen.RowText(row).find(kName);
+    if (at == std::string::npos) continue;
+    const int col = static_cast<int>(at) + 1;
+    if (col > 65) return "the name starts right of column 65";
+    if (screen.RowText(row + 1, col, col + 11) != "Screen Saver") return "no \"Screen Saver\"";
+    if (screen.RowText(row + 2, col, col + 5) != "Time: ") return "no \"Time: \" line";
+    for (int r = 1; r <= kTermRows; ++r) {
+      for (int c = 1; c <= kTermCols; ++c) {
+        const bool text = r >= row && r <= row + 2 && c >= col && c < col + 14;
+        const TermCell cell = screen.CellAt(c, r);
+        if (!HasBackground(cell, 0)) return "a cell off black at column " + std::to_string(c);
+        if (!text && cell.ch != U' ') return "a character outside the wandering text";
+      }
+    }
+    return {};
+  }
+  return "the name is not on the screen";
+}
+
+class ScreenSaverTest : public MenuTest {};
+
+TEST_F(ScreenSaverTest, BlanksAfterTheIdleMinuteAndTheFirstKeyOnlyWakes) {
+  ASSERT_TRUE(dir_.WriteFile("kortools.cfg", OneMinuteRecord()));
+  ASSERT_TRUE(StartAtTheBar());
+  ASSERT_TRUE(OpenFromTheBar(KorUtilsPullDown()));
+  ASSERT_TRUE(MoveDown(KorUtilsPullDown(), 2));
+  const auto lastKey = steady_clock::now();
+  ASSERT_TRUE(OutputSettles(std::chrono::milliseconds(300)));
+  const ScreenPicture menu = TakePicture(term_.Screen());
+
+  ASSERT_TRUE(term_.WaitFor([](const Emulator& screen) { return BlankProblem(screen).empty(); },
+                            std::chrono::minutes(1) + 3 * kPatience))
+      << BlankProblem(term_.Screen());
+  EXPECT_GT(steady_clock::now() - lastKey, std::chrono::minutes(1))
+      << "blank before the idle minute had passed";
+
+  // Down would move the highlight, were it acted on; Up afterwards shows that it was not.
+  ASSERT_TRUE(Press(kDown));
+  ASSERT_TRUE(ScreenShows({PictureIs(menu)})) << "the screen is not back as it was";
+  ASSERT_TRUE(Press(kUp));
+  EXPECT_TRUE(ScreenShows({MenuShows(KorUtilsPullDown(), 1)}));
+}
+
+}  // namespace
+}  // namespace kor::e2e
