@@ -3,6 +3,7 @@
 // signal that ends the program leaves the file alone and the terminal usable.
 #include <termios.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <fstream>
@@ -205,6 +206,25 @@ TEST_F(SetupScreenTest, F10WithoutAFileWritesTheDefaults) {
   const std::string written = SettingsBytes();
   EXPECT_EQ(written, Record::Defaults().Bytes())
       << Differences(written, Record::Defaults().Bytes());
+}
+
+// The clock on row 2 is painted every second; the cursor must not stay behind it.
+TEST_F(SetupScreenTest, TheCursorStaysInTheFieldWhileTheClockRuns) {
+  const auto cursorBehindThePicture = [](const Emulator& screen) -> std::string {
+    const TermCursor cursor = screen.Cursor();
+    if (cursor.visible && cursor.col == 39 && cursor.row == 9) return {};
+    return "the cursor is at column " + std::to_string(cursor.col) + " row " +
+           std::to_string(cursor.row) + (cursor.visible ? "" : ", hidden");
+  };
+  ASSERT_TRUE(OpenSetup());
+  ASSERT_TRUE(NextField(0));
+  ASSERT_TRUE(ScreenShows({cursorBehindThePicture}));
+  const std::string clock = term_.Screen().RowText(2, 70, 80);
+  ASSERT_TRUE(term_.WaitFor([&clock](const Emulator& screen) {
+    return screen.RowText(2, 70, 80) != clock;
+  })) << "the clock does not run";
+  ASSERT_TRUE(OutputSettles(std::chrono::milliseconds(300)));
+  EXPECT_EQ(cursorBehindThePicture(term_.Screen()), "");
 }
 
 struct EscapeCase {
