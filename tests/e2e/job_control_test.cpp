@@ -13,7 +13,23 @@
 namespace kor::e2e {
 namespace {
 
-class JobControlTest : public MenuTest {
+// BasePak stands for a utility that reads one line and writes what it got.
+class LineReaderTest : public MenuTest {
+ protected:
+  bool WriteTheLineReader() {
+    return dir_.WriteFile("BASEPAK.EXE",
+                          "#!/bin/sh\nprintf 'ready'\nread line\necho \"got $line\" > answer\n",
+                          std::filesystem::perms(0755));
+  }
+  // From the bar, with the program just started.
+  ::testing::AssertionResult RunTheLineReader() {
+    if (auto opened = OpenFromTheBar(MailPullDown()); !opened) return opened;
+    if (!Press(Char(U'b'))) return ::testing::AssertionFailure() << "no key sent";
+    return ScreenShows({RowIs(1, "ready")});
+  }
+};
+
+class JobControlTest : public LineReaderTest {
  protected:
   // bash with its line editor, which has the terminal in its own modes at the prompt.
   ::testing::AssertionResult StartFromAShell() {
@@ -43,13 +59,9 @@ class JobControlTest : public MenuTest {
 };
 
 TEST_F(JobControlTest, AStoppedUtilityGoesOnWithItsOwnModesAfterFg) {
-  ASSERT_TRUE(dir_.WriteFile("BASEPAK.EXE",
-                             "#!/bin/sh\nprintf 'name? '\nread line\necho \"got $line\" > answer\n",
-                             std::filesystem::perms(0755)));
+  ASSERT_TRUE(WriteTheLineReader());
   ASSERT_TRUE(StartFromAShell());
-  ASSERT_TRUE(OpenFromTheBar(MailPullDown()));
-  ASSERT_TRUE(Press(Char(U'b')));
-  ASSERT_TRUE(ScreenShows({RowIs(1, "name?")}));
+  ASSERT_TRUE(RunTheLineReader());
 
   ASSERT_TRUE(term_.Send("\x1a"));  // Ctrl-Z
   ASSERT_TRUE(ScreenShows({Shows("Stopped")}));
@@ -106,21 +118,18 @@ struct KeyboardSignal {
   int signal;
 };
 
-class KeyboardSignalTest : public MenuTest, public ::testing::WithParamInterface<KeyboardSignal> {};
+class KeyboardSignalTest : public LineReaderTest,
+                           public ::testing::WithParamInterface<KeyboardSignal> {};
 
 TEST_P(KeyboardSignalTest, EndsTheUtilityNotKorTools) {
-  ASSERT_TRUE(dir_.WriteFile("BASEPAK.EXE",
-                             "#!/bin/sh\nprintf 'ready'\nread line\necho done > finished\n",
-                             std::filesystem::perms(0755)));
+  ASSERT_TRUE(WriteTheLineReader());
   ASSERT_TRUE(StartAtTheBar());
-  ASSERT_TRUE(OpenFromTheBar(MailPullDown()));
-  ASSERT_TRUE(Press(Char(U'b')));
-  ASSERT_TRUE(ScreenShows({RowIs(1, "ready")}));
+  ASSERT_TRUE(RunTheLineReader());
   ASSERT_TRUE(term_.Signal(GetParam().signal));
   ASSERT_TRUE(term_.Send(GetParam().key));
   ASSERT_TRUE(ScreenShows({MenuShows(MailPullDown(), 4)}));
   EXPECT_TRUE(term_.Running());
-  EXPECT_EQ(dir_.ReadFile("finished"), "");
+  EXPECT_EQ(dir_.ReadFile("answer"), "");
   ASSERT_TRUE(Press(kEsc));
   ASSERT_TRUE(ScreenShows({BarOnlyShows(MailPullDown())}));
   ASSERT_TRUE(Press(kEsc));
