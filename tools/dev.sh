@@ -3,13 +3,14 @@
 # the demo board, or runs every test.
 #   tools/dev.sh run    install what is missing, build, start kortools in the current directory
 #   tools/dev.sh demo   the same, in a temporary copy of demo/ with stand-ins for the utilities
-#   tools/dev.sh test   install what is missing, build with tests, run every test
+#   tools/dev.sh test   install what is missing, then every test in four builds (tools/test_all.sh)
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$repo/build"
 packages=(g++ cmake make pkg-config libncurses-dev ncurses-term libgtest-dev libvterm-dev clang-tidy)
 packages+=(man-db groff-base dpkg-dev)  # the manual page and Debian package tests
+packages+=(clang-14 libclang-rt-14-dev)  # the clang build and the fuzz targets
 
 install_missing() {
   local missing=()
@@ -75,8 +76,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    build ON
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    exec bash "$repo/tools/test_all.sh"
     ;;
   *)
     echo "usage: tools/dev.sh run|demo|test" >&2
