@@ -13,6 +13,11 @@ function(kortools_apply_options target)
   if(KORTOOLS_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=all)
+    # GCC's instrumentation makes -Wmaybe-uninitialized report std::regex's own members; the
+    # plain builds keep the warning.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    endif()
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()

@@ -1,8 +1,11 @@
 #include "tests/fuzz/fuzz_input.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 
 namespace kor::fuzz {
@@ -70,6 +73,23 @@ constexpr Key kBoundKeys[] = {
 };
 
 }  // namespace
+
+const std::string& RunDirectory() {
+  struct Directory {
+    Directory() {
+      const char* tmp = std::getenv("TMPDIR");
+      path = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kortools-fuzz-XXXXXX";
+      Check(mkdtemp(path.data()) != nullptr, "a temporary directory can be made");
+    }
+    ~Directory() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+  };
+  static const Directory directory;
+  return directory.path;
+}
 
 void Check(bool holds, const char* property) {
   if (holds) return;

@@ -11,6 +11,9 @@
 
 namespace kor::fuzz {
 
+// A directory of the run's own under TMPDIR, made at the first call, removed at exit.
+const std::string& RunDirectory();
+
 // Aborts with the property's description when it does not hold, so the fuzzer keeps the input.
 void Check(bool holds, const char* property);
 
