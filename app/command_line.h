@@ -6,9 +6,9 @@
 #include <optional>
 #include <span>
 
-namespace kor {
+#include "sys/exit_codes.h"
 
-constexpr int kExitUsage = 2;
+namespace kor {
 
 // Answers the arguments after the program's name. Empty when there are none: the program
 // runs on the full screen. Otherwise the exit code: 0 once the --help or --version text is

@@ -8,17 +8,16 @@
 #include "app/full_screen.h"
 #include "app/settings.h"
 #include "app/startup_report.h"
+#include "sys/exit_codes.h"
 #include "ui/components/components.h"
 #include "ui/screen/screen.h"
 #include "ui/screen/terminal_backend.h"
 
 namespace {
 
-constexpr int kExitNoTerminal = 120;
-
 int NoTerminal(const std::string& why) {
   std::fprintf(stderr, "%s\n", why.c_str());
-  return kExitNoTerminal;
+  return kor::kExitNoTerminal;
 }
 
 }  // namespace

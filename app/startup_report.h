@@ -1,11 +1,10 @@
 // The two console lines around the full-screen phase.
 #pragma once
 
+#include "sys/exit_codes.h"
 #include "sys/overlay_loader.h"
 
 namespace kor {
-
-constexpr int kExitOverlayFailure = 1;
 
 // Reports the overlay loader on the console; false when the program has to end with
 // kExitOverlayFailure.

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "sys/exit_codes.h"
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/e2e/plain_run.h"
 
 namespace kor::e2e {
 namespace {
-
-constexpr int kExitNoTerminal = 120;
 
 class NoTerminalTest : public TerminalTest {
  protected:

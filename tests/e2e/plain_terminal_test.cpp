@@ -5,9 +5,11 @@
 #include <string>
 #include <tuple>
 
+#include "sys/exit_codes.h"
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/e2e/kortools_screen.h"
 #include "tests/e2e/screen_checks.h"
+#include "ui/screen/cp437.h"
 
 namespace kor::e2e {
 namespace {
@@ -22,12 +24,12 @@ struct Ending {
   const char* keys;  // typed at the menu; null: the signal ends it
   int signal;
   int exitCode;
-  const char* lastLine;  // under the start-up line; empty for none
+  std::string lastLine;  // under the start-up line; empty for none
 };
 
 const Ending kEndings[] = {
-    {"Esc", "\x1b", 0, 0, "\u25A0 Normal termination - thanks for using KorTools v1.00"},
-    {"CtrlBreak", "\x1c", 0, 130, "\u25A0 Program stopped by Ctrl-Break"},
+    {"Esc", "\x1b", 0, kExitNormal, "\u25A0 Normal termination - thanks for using KorTools v1.00"},
+    {"CtrlBreak", "\x1c", 0, kExitBreak, Cp437ToUtf8(kBreakLine)},
     {"Terminated", nullptr, SIGTERM, -1, ""},
 };
 

@@ -4,16 +4,14 @@
 
 #include <string>
 
+#include "sys/exit_codes.h"
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/e2e/kortools_screen.h"
 #include "tests/e2e/screen_checks.h"
+#include "ui/screen/cp437.h"
 
 namespace kor::e2e {
 namespace {
-
-constexpr std::string_view kBreakLine = "\u25A0 Program stopped by Ctrl-Break";
-constexpr int kExitBreak = 130;
-constexpr int kExitInputEnded = 121;
 
 class TerminalEdgeTest : public TerminalTest {
  protected:
@@ -40,7 +38,7 @@ TEST_F(TerminalEdgeTest, CtrlBreakEndsTheProgramWithItsOwnLine) {
   EXPECT_EQ(status.code, kExitBreak) << ::testing::PrintToString(status);
   ExpectConsoleGivenBack();
   EXPECT_EQ(TrimmedRow(term_.Screen(), 1), kLoaderLine);
-  EXPECT_EQ(TrimmedRow(term_.Screen(), 2), kBreakLine);
+  EXPECT_EQ(TrimmedRow(term_.Screen(), 2), Cp437ToUtf8(kBreakLine));
 }
 
 TEST_F(TerminalEdgeTest, SmallWindowShowsANoticeSwallowsKeysAndRepaintsWhenLargeAgain) {

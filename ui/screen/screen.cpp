@@ -1,4 +1,5 @@
 #include "ui/screen/screen.h"
+#include "sys/exit_codes.h"
 
 #include <algorithm>
 #include <array>
@@ -11,8 +12,6 @@
 
 namespace kor {
 namespace {
-
-constexpr int kBreakExitCode = 130;
 
 struct ScreenModule {
   ScreenBackend* backend = nullptr;
@@ -54,9 +53,9 @@ void ForEachCellOfRun(int col, int row, int count, Fn fn) {
 void DefaultBreakHandler() {
   ScreenLeaveFullScreen();
   TextAttrSet(state.normalAttr);
-  ConsoleWrite("\xFE Program stopped by Ctrl-Break");
+  ConsoleWrite(kBreakLine);
   ConsoleLineBreak();
-  std::exit(kBreakExitCode);
+  std::exit(kExitBreak);
 }
 
 void ScrollTextWindowUp() {

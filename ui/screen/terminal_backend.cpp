@@ -1,4 +1,5 @@
 #include "ui/screen/terminal_backend.h"
+#include "sys/exit_codes.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -32,8 +33,6 @@ namespace {
 
 constexpr std::size_t kCellCount = std::size_t{kScreenCols} * std::size_t{kScreenRows};
 constexpr Attr kPlainAttr = 0x07;
-constexpr int kExitInputEnded = 121;
-constexpr int kExitBreak = 130;
 constexpr int kCursorReportWaitMs = 200;
 
 enum class ColourScheme { Sixteen, Eight, None };
@@ -466,7 +465,7 @@ Key TerminalBackend::TakeKey() {
 bool TerminalBackend::KeyReady() {
   if (!tooSmall_) return decoder_.HasKey();
   while (const auto key = decoder_.TakeKey()) {
-    if (*key == kKeyBreak) Quit("\xFE Program stopped by Ctrl-Break", kExitBreak);
+    if (*key == kKeyBreak) Quit(kBreakLine, kExitBreak);
   }
   return false;
 }
@@ -475,7 +474,7 @@ void TerminalBackend::WaitForInput(int timeoutMs) {
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {session_->EventFd(), POLLIN, 0}};
   if (poll(fds, 2, timeoutMs) < 0) {
     if (errno == EINTR || errno == EAGAIN) return;
-    Quit("\xFE Terminal input ended", kExitInputEnded);
+    Quit(kInputEndedLine, kExitInputEnded);
   }
   if ((fds[1].revents & POLLIN) != 0) TakeSignals();
   if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) ReadInput();
@@ -490,7 +489,7 @@ void TerminalBackend::ReadInput() {
     return;
   }
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
-  Quit("\xFE Terminal input ended", kExitInputEnded);
+  Quit(kInputEndedLine, kExitInputEnded);
 }
 
 void TerminalBackend::Feed(std::string_view bytes) {
