@@ -11,7 +11,7 @@
 #include "sys/exit_codes.h"
 #include "ui/components/components.h"
 #include "ui/screen/screen.h"
-#include "ui/screen/terminal_backend.h"
+#include "ui/terminal/terminal_backend.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_input.h"
-#include "ui/screen/key_decoder.h"
-#include "ui/screen/key_map.h"
+#include "ui/terminal/key_decoder.h"
+#include "ui/terminal/key_map.h"
 
 namespace kor::fuzz {
 namespace {

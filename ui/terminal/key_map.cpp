@@ -1,4 +1,4 @@
-#include "ui/screen/key_map.h"
+#include "ui/terminal/key_map.h"
 
 #include <unistd.h>
 

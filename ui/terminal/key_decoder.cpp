@@ -1,4 +1,4 @@
-#include "ui/screen/key_decoder.h"
+#include "ui/terminal/key_decoder.h"
 
 #include <algorithm>
 #include <charconv>

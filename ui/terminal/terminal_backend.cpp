@@ -1,4 +1,4 @@
-#include "ui/screen/terminal_backend.h"
+#include "ui/terminal/terminal_backend.h"
 #include "sys/exit_codes.h"
 
 #include <poll.h>
@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "ui/screen/cp437.h"
-#include "ui/screen/key_decoder.h"
-#include "ui/screen/key_map.h"
-#include "ui/screen/terminal_painter.h"
-#include "ui/screen/terminal_session.h"
+#include "ui/terminal/key_decoder.h"
+#include "ui/terminal/key_map.h"
+#include "ui/terminal/terminal_painter.h"
+#include "ui/terminal/terminal_session.h"
 
 #include <curses.h>
 #include <term.h>

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/screen/key_map.h"
+#include "ui/terminal/key_map.h"
 #include "ui/screen/keys.h"
 
 namespace kor {

@@ -1,4 +1,4 @@
-#include "ui/screen/terminal_painter.h"
+#include "ui/terminal/terminal_painter.h"
 
 namespace kor {
 namespace {

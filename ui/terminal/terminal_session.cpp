@@ -1,4 +1,4 @@
-#include "ui/screen/terminal_session.h"
+#include "ui/terminal/terminal_session.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "sys/temp_file.h"
-#include "ui/screen/key_map.h"
+#include "ui/terminal/key_map.h"
 
 #include <curses.h>
 #include <term.h>

@@ -1,4 +1,4 @@
-#include "ui/screen/key_decoder.h"
+#include "ui/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/screen/key_map.h"
+#include "ui/terminal/key_map.h"
 
 namespace kor {
 namespace {
