@@ -2,7 +2,7 @@
 // relies on, turns off what it never uses, and at the end gives back the console it found.
 #include <string>
 
-#include "tests/e2e/kortools_screen.h"
+#include "tests/e2e/harness/kortools_screen.h"
 #include "tests/e2e/menu_fixture.h"
 
 namespace kor::e2e {

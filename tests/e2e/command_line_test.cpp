@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e_fixture.h"
-#include "tests/e2e/plain_run.h"
+#include "tests/e2e/harness/plain_run.h"
 
 namespace kor::e2e {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/launch.h"
-#include "tests/e2e/pty_terminal.h"
-#include "tests/e2e/screen_checks.h"
-#include "tests/e2e/temp_dir.h"
+#include "tests/e2e/harness/launch.h"
+#include "tests/e2e/harness/pty_terminal.h"
+#include "tests/e2e/harness/screen_checks.h"
+#include "tests/e2e/harness/temp_dir.h"
 #include "tests/support/case_name.h"
 
 namespace kor::e2e {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "tests/e2e/e2e_fixture.h"
-#include "tests/e2e/plain_run.h"
-#include "tests/e2e/screen_checks.h"
-#include "tests/e2e/terminal_modes.h"
+#include "tests/e2e/harness/plain_run.h"
+#include "tests/e2e/harness/screen_checks.h"
+#include "tests/e2e/harness/terminal_modes.h"
 
 namespace kor::e2e {
 namespace {

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "tests/e2e/kortools_screen.h"
-#include "tests/e2e/pty_terminal.h"
-#include "tests/e2e/temp_dir.h"
+#include "tests/e2e/harness/kortools_screen.h"
+#include "tests/e2e/harness/pty_terminal.h"
+#include "tests/e2e/harness/temp_dir.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <csignal>
 #include <string>
 
-#include "tests/e2e/kortools_screen.h"
+#include "tests/e2e/harness/kortools_screen.h"
 #include "tests/e2e/menu_fixture.h"
 
 namespace kor::e2e {

@@ -1,6 +1,6 @@
 #include "tests/e2e/menu_fixture.h"
 
-#include "tests/e2e/kortools_screen.h"
+#include "tests/e2e/harness/kortools_screen.h"
 
 namespace kor::e2e {
 

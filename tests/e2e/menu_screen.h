@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/screen_checks.h"
+#include "tests/e2e/harness/screen_checks.h"
 
 namespace kor::e2e {
 

@@ -7,8 +7,8 @@
 
 #include "sys/exit_codes.h"
 #include "tests/e2e/e2e_fixture.h"
-#include "tests/e2e/kortools_screen.h"
-#include "tests/e2e/screen_checks.h"
+#include "tests/e2e/harness/kortools_screen.h"
+#include "tests/e2e/harness/screen_checks.h"
 #include "ui/screen/cp437.h"
 
 namespace kor::e2e {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tests/e2e/menu_fixture.h"
-#include "tests/e2e/screen_picture.h"
+#include "tests/e2e/harness/screen_picture.h"
 
 namespace kor::e2e {
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "tests/e2e/e2e_fixture.h"
-#include "tests/e2e/kortools_screen.h"
+#include "tests/e2e/harness/kortools_screen.h"
 #include "tests/e2e/menu_fixture.h"
-#include "tests/e2e/screen_checks.h"
+#include "tests/e2e/harness/screen_checks.h"
 #include "tests/support/special_files.h"
 #include "tests/support/system_call_pause.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "tests/e2e/e2e_fixture.h"
-#include "tests/e2e/kortools_screen.h"
-#include "tests/e2e/screen_checks.h"
+#include "tests/e2e/harness/kortools_screen.h"
+#include "tests/e2e/harness/screen_checks.h"
 
 namespace kor::e2e {
 namespace {

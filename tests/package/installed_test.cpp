@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/e2e/menu_fixture.h"
-#include "tests/e2e/plain_run.h"
+#include "tests/e2e/harness/plain_run.h"
 
 namespace kor::e2e {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/product.h"
-#include "tests/e2e/plain_run.h"
-#include "tests/e2e/temp_dir.h"
+#include "tests/e2e/harness/plain_run.h"
+#include "tests/e2e/harness/temp_dir.h"
 #include "tests/support/case_name.h"
 
 namespace kor {

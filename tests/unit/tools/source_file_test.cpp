@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/e2e/temp_dir.h"
+#include "tests/e2e/harness/temp_dir.h"
 
 namespace kor {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/e2e/launch.h"
+#include "tests/e2e/harness/launch.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "tests/e2e/pty_terminal.h"
+#include "tests/e2e/harness/pty_terminal.h"
 
 #include <algorithm>
 #include <thread>

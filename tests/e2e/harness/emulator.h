@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/e2e/terminal_modes.h"
+#include "tests/e2e/harness/terminal_modes.h"
 
 namespace kor::e2e {
 

@@ -1,4 +1,4 @@
-#include "tests/e2e/terminal_modes.h"
+#include "tests/e2e/harness/terminal_modes.h"
 
 #include <charconv>
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "tests/e2e/emulator.h"
-#include "tests/e2e/screen_checks.h"
+#include "tests/e2e/harness/emulator.h"
+#include "tests/e2e/harness/screen_checks.h"
 
 namespace kor::e2e {
 

@@ -1,4 +1,4 @@
-#include "tests/e2e/temp_dir.h"
+#include "tests/e2e/harness/temp_dir.h"
 
 #include <stdlib.h>
 

@@ -1,4 +1,4 @@
-#include "tests/e2e/screen_picture.h"
+#include "tests/e2e/harness/screen_picture.h"
 
 #include <string>
 

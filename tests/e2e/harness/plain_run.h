@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tests/e2e/launch.h"
-#include "tests/e2e/pty_process.h"
+#include "tests/e2e/harness/launch.h"
+#include "tests/e2e/harness/pty_process.h"
 
 namespace kor::e2e {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "tests/e2e/emulator.h"
+#include "tests/e2e/harness/emulator.h"
 
 namespace kor::e2e {
 

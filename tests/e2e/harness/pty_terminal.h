@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "tests/e2e/emulator.h"
-#include "tests/e2e/launch.h"
-#include "tests/e2e/pty_process.h"
+#include "tests/e2e/harness/emulator.h"
+#include "tests/e2e/harness/launch.h"
+#include "tests/e2e/harness/pty_process.h"
 
 namespace kor::e2e {
 

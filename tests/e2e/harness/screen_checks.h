@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/emulator.h"
+#include "tests/e2e/harness/emulator.h"
 
 namespace kor::e2e {
 

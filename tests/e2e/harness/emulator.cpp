@@ -1,4 +1,4 @@
-#include "tests/e2e/emulator.h"
+#include "tests/e2e/harness/emulator.h"
 
 #include <sstream>
 #include <utility>

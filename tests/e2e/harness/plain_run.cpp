@@ -1,4 +1,4 @@
-#include "tests/e2e/plain_run.h"
+#include "tests/e2e/harness/plain_run.h"
 
 #include <fcntl.h>
 #include <poll.h>

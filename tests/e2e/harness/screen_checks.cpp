@@ -1,4 +1,4 @@
-#include "tests/e2e/screen_checks.h"
+#include "tests/e2e/harness/screen_checks.h"
 
 #include <algorithm>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "tests/e2e/pty_process.h"
+#include "tests/e2e/harness/pty_process.h"
 
 #include <poll.h>
 #include <pty.h>

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/e2e/launch.h"
+#include "tests/e2e/harness/launch.h"
 
 namespace kor::e2e {
 
