@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <utility>
 
@@ -113,10 +114,15 @@ int Spawn(const ProgramCall& call, pid_t& pid) {
   return error;
 }
 
+// The child being waited for, 0 for none; read by a signal handler.
+volatile std::sig_atomic_t runningChild = 0;
+
 void WaitFor(pid_t pid) {
+  runningChild = pid;
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  runningChild = 0;
 }
 
 }  // namespace
@@ -152,6 +158,18 @@ std::int16_t RunProgram(std::string_view commandLine, bool viaShell, ArgumentEnc
   }
   WaitFor(pid);
   return 0;
+}
+
+void WaitUntilTheChildStops() {
+  const pid_t child = runningChild;
+  if (child <= 0) return;
+  const int savedErrno = errno;
+  siginfo_t info{};
+  // WNOWAIT leaves the child's state to the waitpid of WaitFor.
+  while (waitid(P_PID, static_cast<id_t>(child), &info, WSTOPPED | WEXITED | WNOWAIT) < 0 &&
+         errno == EINTR) {
+  }
+  errno = savedErrno;
 }
 
 }  // namespace kor

@@ -35,4 +35,9 @@ ProgramCall ParseCommandLine(std::string_view commandLine, bool viaShell,
 std::int16_t RunProgram(std::string_view commandLine, bool viaShell,
                         ArgumentEncoding encode = nullptr);
 
+// Returns once the child RunProgram waits for has stopped or ended, at once when there is none.
+// For a stop of the whole job: the program stops only after its child, so that the shell never
+// takes the terminal while the child can still read from it. Safe in a signal handler.
+void WaitUntilTheChildStops();
+
 }  // namespace kor

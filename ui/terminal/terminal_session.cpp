@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "sys/program_runner.h"
 #include "sys/temp_file.h"
 #include "ui/terminal/key_map.h"
 
@@ -121,10 +122,13 @@ void OnResize(int) {
 }
 
 // A stop in the full screen gives the shell a usable terminal first; a stop while a child
-// has the terminal leaves the child's modes as they are.
+// has the terminal leaves the child's modes as they are, and waits for the child to stop too:
+// the shell takes the terminal as soon as we stop, and a child still running would read what
+// is typed to the shell.
 void OnStop(int) {
   const int savedErrno = errno;
   if (emergency.armed && !emergency.lent) GiveTheShellItsTerminal();
+  if (emergency.lent) WaitUntilTheChildStops();
   std::signal(SIGTSTP, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);
