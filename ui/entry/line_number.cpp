@@ -80,7 +80,8 @@ void EditLongNumber(std::string_view prompt, int row, int col, std::uint8_t fiel
 
   std::string numText = std::to_string(value);
   for (;;) {
-    EditLine(prompt, row, col, fieldLen, promptAttr, textAttr, textAttr, escaped, numText);
+    EditLine(prompt, row, col, fieldLen, promptAttr, textAttr, /*ctrlAttr=*/textAttr, escaped,
+             numText);
     if (escaped) {
       ShowValue(prompt, row, col, fieldLen, textAttr, value);
       break;

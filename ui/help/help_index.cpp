@@ -43,7 +43,7 @@ HelpIndexOutcome RunIndexList(const HelpRecord& help, FramedWindow& window,
   DrawHelpFrame(help, window, kIndexTitle);
   ClearHelpWindow(help, window.inner);
   DrawPickList(&window, items, count, colours, choice, firstRow);
-  RunPickList(&window, items, count, colours, false, choice, firstRow);
+  RunPickList(&window, items, count, colours, /*eraseOnExit=*/false, choice, firstRow);
   PickColumns() = columnsBefore;
   PickHelpHook() = hookBefore;
   switch (PickLastCommand()) {
