@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every test, as CI runs them (tools/dev.sh test calls this after the set-up):
 #   build/        the README's build: the unit and end-to-end tests
-#   build-asan/   the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
-#   build-clang/  the same tests built with clang
+#   build-asan/   the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (a Debug
+#                 build, the quickest to compile)
+#   build-clang/  the same tests built with clang, as a Release build
 #   build-fuzz/   clang with both sanitizers: each fuzz target for a while from its seeds
 # Warnings are errors in every build. KORTOOLS_JOBS (default: the number of cores) bounds the
 # parallel compiles, tests and fuzz runs; KORTOOLS_FUZZ_SECONDS (default 60) is each fuzz
@@ -65,9 +66,9 @@ fuzz() {
 
 build build -DKORTOOLS_BUILD_TESTS=ON
 suite build
-build build-asan -DKORTOOLS_BUILD_TESTS=ON -DKORTOOLS_SANITIZE=ON
+build build-asan -DCMAKE_BUILD_TYPE=Debug -DKORTOOLS_BUILD_TESTS=ON -DKORTOOLS_SANITIZE=ON
 suite build-asan
-CXX=clang++-14 build build-clang -DKORTOOLS_BUILD_TESTS=ON
+CXX=clang++-14 build build-clang -DCMAKE_BUILD_TYPE=Release -DKORTOOLS_BUILD_TESTS=ON
 suite build-clang
 CXX=clang++-14 build build-fuzz -DKORTOOLS_BUILD_TESTS=OFF -DKORTOOLS_SANITIZE=ON \
   -DKORTOOLS_BUILD_FUZZERS=ON
