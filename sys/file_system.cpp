@@ -11,32 +11,15 @@
 #include <filesystem>
 
 #include "sys/dos_error.h"
+#include "sys/signals_ignored.h"
 #include "sys/temp_file.h"
 
 namespace kor {
 namespace {
 
-constexpr int kMaxSymlinkHops = 40;  // the kernel's own limit
+constexpr int kMaxSymlinkHops = 40;    // the kernel's own limit
 constexpr mode_t kNewFileMode = 0666;  // before the umask, as creat gives
 constexpr mode_t kPermissionBits = 07777;
-
-// A write past the file size limit must fail with EFBIG rather than end the program. The old
-// disposition comes back afterwards, so that the programs it starts get the usual one.
-class FileSizeSignalIgnored {
- public:
-  FileSizeSignalIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, &old_);
-  }
-  ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &old_, nullptr); }
-  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
- private:
-  struct sigaction old_ {};
-};
 
 // To the program a disk without room is a short write, whichever way the system says it.
 int WriteFailure(int errnoValue) {
@@ -178,7 +161,9 @@ int ReadRecord(const std::string& path, std::span<std::uint8_t> record) {
 }
 
 int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  const FileSizeSignalIgnored fileSizeSignalIgnored;
+  // A write past the file size limit fails with EFBIG rather than ending the program; the
+  // programs started later get the usual disposition back.
+  const SignalsIgnored fileSizeSignal({SIGXFSZ});
   std::string target;
   if (const int error = FollowSymlinks(path, target); error != 0) return DosErrorFromErrno(error);
   struct stat old {};

@@ -14,6 +14,7 @@
 
 #include "sys/dos_error.h"
 #include "sys/search_path.h"
+#include "sys/signals_ignored.h"
 
 extern char** environ;
 
@@ -66,28 +67,6 @@ std::vector<std::string> SplitAtBlanks(std::string_view tail) {
   }
   return words;
 }
-
-// The parent stays out of the keyboard's signals while the child has the terminal.
-class SignalsForTheChild {
- public:
-  SignalsForTheChild() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &interrupt_);
-    sigaction(SIGQUIT, &ignore, &quit_);
-  }
-  ~SignalsForTheChild() {
-    sigaction(SIGINT, &interrupt_, nullptr);
-    sigaction(SIGQUIT, &quit_, nullptr);
-  }
-  SignalsForTheChild(const SignalsForTheChild&) = delete;
-  SignalsForTheChild& operator=(const SignalsForTheChild&) = delete;
-
- private:
-  struct sigaction interrupt_ {};
-  struct sigaction quit_ {};
-};
 
 int Spawn(const ProgramCall& call, pid_t& pid) {
   std::vector<char*> argv;
@@ -151,7 +130,8 @@ ProgramCall ParseCommandLine(std::string_view commandLine, bool viaShell, Argume
 std::int16_t RunProgram(std::string_view commandLine, bool viaShell, ArgumentEncoding encode) {
   const ProgramCall call = ParseCommandLine(commandLine, viaShell, encode);
   if (call.program.empty()) return static_cast<std::int16_t>(DosErrorFromErrno(ENOENT));
-  const SignalsForTheChild signals;
+  // The keyboard's signals are the child's while it has the terminal.
+  const SignalsIgnored keyboardSignals({SIGINT, SIGQUIT});
   pid_t pid = 0;
   if (const int error = Spawn(call, pid); error != 0) {
     return static_cast<std::int16_t>(DosErrorFromErrno(error));
