@@ -135,14 +135,7 @@ struct EncodingCase {
 class SwitchEncodingTest : public LauncherTest, public ::testing::WithParamInterface<EncodingCase> {
  protected:
   // Row 25 names the field being edited; the KorFile switches are the seventh.
-  static constexpr const char* kFieldLines[] = {
-      "Enter time picture [eg Hh:mm:sste for 10:32:23pm]",
-      "Additional command line switches for KorMail scanner",
-      "Additional command line switches for KorMail tosser",
-      "Additional command line switches for KorNet export",
-      "Additional command line switches for KorNet import",
-      "Command line switches for KorFile file base utility",
-  };
+  static constexpr std::size_t kKorFileField = 6;
   static constexpr int kKorFileRow = 16;
   // The stand-in's record of its arguments, once it is complete.
   ScreenFact ArgumentsWritten() const {
@@ -166,9 +159,9 @@ TEST_P(SwitchEncodingTest, ASwitchReachesTheUtilityInTheLocalesEncoding) {
   ASSERT_TRUE(ScreenShows({RowIs(25, "Setup KorTools")}));
   ASSERT_TRUE(Press(Char(U'p')));
   ASSERT_TRUE(ScreenShows({TextAt(32, 7, " KorTools Setup ")}));
-  for (const char* line : kFieldLines) {
+  for (std::size_t field = 1; field <= kKorFileField; ++field) {
     ASSERT_TRUE(Press(kDown));
-    ASSERT_TRUE(ScreenShows({RowIs(25, line)}));
+    ASSERT_TRUE(ScreenShows({RowIs(25, PromptLines()[field])}));
   }
   ASSERT_TRUE(Press(Char(U' ')));
   ASSERT_TRUE(term_.Send(c.typed));

@@ -23,6 +23,21 @@ bool MenuTest::Press(const Keystroke& stroke) {
   return ScreenShows({MenuShows(pullDown, 0)});
 }
 
+const std::vector<std::string>& PromptLines() {
+  static const std::vector<std::string> lines = {
+      "Enter screen save time in minutes [0 to disable]",
+      "Enter time picture [eg Hh:mm:sste for 10:32:23pm]",
+      "Additional command line switches for KorMail scanner",
+      "Additional command line switches for KorMail tosser",
+      "Additional command line switches for KorNet export",
+      "Additional command line switches for KorNet import",
+      "Command line switches for KorFile file base utility",
+      "Command line switches for the message base compactor",
+      "Command line switches for the user base compactor",
+  };
+  return lines;
+}
+
 ::testing::AssertionResult MenuTest::OpenSetup(const ProgramOptions& options) {
   if (auto started = StartAtTheBar(options); !started) return started;
   if (auto opened = OpenFromTheBar(FilePullDown()); !opened) return opened;

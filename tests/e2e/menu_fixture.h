@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/e2e/menu_screen.h"
@@ -30,6 +31,9 @@ constexpr Keystroke Char(char32_t ch) {
 constexpr Keystroke Alt(char32_t ch) {
   return {VTERM_KEY_NONE, ch, VTERM_MOD_ALT};
 }
+
+// The setup screen's prompt line on row 25 for each field, in the order Tab moves through them.
+const std::vector<std::string>& PromptLines();
 
 class MenuTest : public TerminalTest {
  protected:

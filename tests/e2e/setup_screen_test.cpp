@@ -89,22 +89,6 @@ std::string Differences(const std::string& shown, const std::string& expected) {
   return out.str();
 }
 
-// The prompt line on row 25 of each field, in the order Tab moves through them.
-const std::vector<std::string>& PromptLines() {
-  static const std::vector<std::string> lines = {
-      "Enter screen save time in minutes [0 to disable]",
-      "Enter time picture [eg Hh:mm:sste for 10:32:23pm]",
-      "Additional command line switches for KorMail scanner",
-      "Additional command line switches for KorMail tosser",
-      "Additional command line switches for KorNet export",
-      "Additional command line switches for KorNet import",
-      "Command line switches for KorFile file base utility",
-      "Command line switches for the message base compactor",
-      "Command line switches for the user base compactor",
-  };
-  return lines;
-}
-
 struct Topic {
   std::string name;
   std::string firstLine;  // as shown: without the marks of emphasis and cross-references
