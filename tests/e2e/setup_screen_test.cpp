@@ -318,7 +318,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, SetupSignalTest,
                          ::testing::Values(SignalCase{"TermWithAFile", SIGTERM, true},
                                            SignalCase{"HangupWithAFile", SIGHUP, true},
                                            SignalCase{"TermWithoutAFile", SIGTERM, false},
-                                           SignalCase{"HangupWithoutAFile", SIGHUP, false}),
+                                           SignalCase{"HangupWithoutAFile", SIGHUP, false},
+                                           SignalCase{"FileSizeWithAFile", SIGXFSZ, true}),
                          CaseName());
 
 }  // namespace

@@ -50,12 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FatalSignal{"Term", SIGTERM}, FatalSignal{"Hangup", SIGHUP},
                       FatalSignal{"Interrupt", SIGINT}, FatalSignal{"Quit", SIGQUIT},
                       FatalSignal{"Segfault", SIGSEGV}, FatalSignal{"CpuLimit", SIGXCPU},
-                      FatalSignal{"BrokenPipe", SIGPIPE}, FatalSignal{"Alarm", SIGALRM},
-                      FatalSignal{"User1", SIGUSR1}, FatalSignal{"User2", SIGUSR2},
-                      FatalSignal{"Trap", SIGTRAP}, FatalSignal{"VirtualAlarm", SIGVTALRM},
-                      FatalSignal{"Profiling", SIGPROF}, FatalSignal{"BadSystemCall", SIGSYS},
-                      FatalSignal{"Poll", SIGIO}, FatalSignal{"Power", SIGPWR},
-                      FatalSignal{"RealTime", SIGRTMIN + 2}, FatalSignal{"LastRealTime", SIGRTMAX}),
+                      FatalSignal{"FileSize", SIGXFSZ}, FatalSignal{"BrokenPipe", SIGPIPE},
+                      FatalSignal{"Alarm", SIGALRM}, FatalSignal{"User1", SIGUSR1},
+                      FatalSignal{"User2", SIGUSR2}, FatalSignal{"Trap", SIGTRAP},
+                      FatalSignal{"VirtualAlarm", SIGVTALRM}, FatalSignal{"Profiling", SIGPROF},
+                      FatalSignal{"BadSystemCall", SIGSYS}, FatalSignal{"Poll", SIGIO},
+                      FatalSignal{"Power", SIGPWR}, FatalSignal{"RealTime", SIGRTMIN + 2},
+                      FatalSignal{"LastRealTime", SIGRTMAX}),
     CaseName());
 
 }  // namespace

@@ -45,11 +45,12 @@ EmergencyState emergency;
 constexpr char kResized = 'r';
 constexpr char kContinued = 'c';
 
-// Every signal whose default action ends the process, but SIGXFSZ: a file too large is a
-// failed write, not an end.
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGSEGV,   SIGBUS,  SIGFPE,
-                                  SIGILL,  SIGABRT,   SIGXCPU, SIGPIPE, SIGALRM,   SIGUSR1, SIGUSR2,
-                                  SIGTRAP, SIGVTALRM, SIGPROF, SIGSYS,  SIGSTKFLT, SIGIO,   SIGPWR};
+// Every signal whose default action ends the process. A save ignores SIGXFSZ while it writes,
+// so that a file too large is a failed write there, not an end.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGSEGV,   SIGBUS,
+                                  SIGFPE,  SIGILL,    SIGABRT, SIGXCPU, SIGXFSZ,   SIGPIPE,
+                                  SIGALRM, SIGUSR1,   SIGUSR2, SIGTRAP, SIGVTALRM, SIGPROF,
+                                  SIGSYS,  SIGSTKFLT, SIGIO,   SIGPWR};
 constexpr int kKeyboardSignals[] = {SIGINT, SIGQUIT};
 
 // Mouse reports (X10, normal, button and any-event tracking; the UTF-8, SGR and urxvt
