@@ -1,11 +1,13 @@
 // KorTools: the utilities menu of the Korvan bulletin-board system.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/full_screen.h"
+#include "app/options.h"
 #include "app/settings.h"
 #include "app/startup_report.h"
 #include "sys/exit_codes.h"
@@ -26,7 +28,9 @@ int main(int argc, char** argv) {
   using namespace kor;
   std::span<const char* const> args;
   if (argc > 1) args = {argv + 1, static_cast<std::size_t>(argc - 1)};
-  if (const auto answered = AnswerCommandLine(args, stdout, stderr)) return *answered;
+  const CommandLine line = ReadCommandLine(std::getenv("KORTOOLS_OPTIONS"), args, stdout, stderr);
+  if (line.exitCode) return *line.exitCode;
+  SetProgramOptions(line.options);
   std::setlocale(LC_ALL, "");
   std::string whyNot;
   auto backend = CreateTerminalBackend(whyNot);

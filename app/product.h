@@ -1,6 +1,7 @@
 // The program's name, version and credits, as the title screen and the about box show them.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kor {
@@ -26,5 +27,12 @@ constexpr const char* kCompilerName = "GNU C++ " __VERSION__;
 #else
 constexpr const char* kCompilerName = "C++20";
 #endif
+
+// What --version prints, the same for every program of the package.
+inline std::string VersionText(std::string_view program) {
+  return std::string(program) + " " + kProductNumber + "\n" + kProductTitle + ", " +
+         kProductSubtitle + ", " + kProductDate + "\n" + kMakerCredit1 + "\n" + "Built with " +
+         kCompilerName + "\n";
+}
 
 }  // namespace kor

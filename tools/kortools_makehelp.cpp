@@ -5,8 +5,8 @@
 //   kortools-makehelp SOURCE OUTPUT       compile SOURCE into the help file OUTPUT
 //   kortools-makehelp --dump FILE         write the help file FILE as source to standard output
 //   kortools-makehelp --dump FILE OUTPUT  ... or into OUTPUT
-//   kortools-makehelp --help              print the usage and exit
-//   kortools-makehelp --version           print the version and exit
+//   kortools-makehelp --help (-h)         print the usage and exit
+//   kortools-makehelp --version (-V)      print the version and exit
 // OUTPUT is replaced whole: a failed run leaves an existing OUTPUT as it was. It must be a
 // regular file or not exist yet; a link is followed to its file. Compiling a dump gives a help
 // file that shows the same topics, names, index and width.
@@ -49,7 +49,8 @@
 // EXIT STATUS
 //   0  done (warnings may have been written)
 //   1  errors in the source, or FILE is not a help file or is damaged; nothing was written
-//   2  wrong arguments: a one-line usage on standard error
+//   2  wrong arguments: a one-line usage on standard error, or an unknown option named with
+//      a pointer to --help
 //   3  a file cannot be read or written
 #include <algorithm>
 #include <iostream>
@@ -75,7 +76,9 @@ constexpr int kExitUsage = 2;
 constexpr int kExitFiles = 3;
 
 constexpr std::string_view kUsage =
-    "usage: kortools-makehelp SOURCE OUTPUT | --dump FILE [OUTPUT] | --help | --version\n";
+    "Usage: kortools-makehelp SOURCE OUTPUT | --dump FILE [OUTPUT] | --help | --version\n";
+
+constexpr std::string_view kTryHelp = "Try 'kortools-makehelp --help' for more information.\n";
 
 constexpr std::string_view kHelp =
     "Compiles a help source into the help file KorTools reads (toolshlp.hlp).\n"
@@ -83,7 +86,8 @@ constexpr std::string_view kHelp =
     "  kortools-makehelp SOURCE OUTPUT         compile SOURCE into the help file OUTPUT\n"
     "  kortools-makehelp --dump FILE [OUTPUT]  write the help file FILE back as source,\n"
     "                                          to standard output or into OUTPUT\n"
-    "  kortools-makehelp --help | --version    print this or the version\n"
+    "  kortools-makehelp -h, --help            print this\n"
+    "  kortools-makehelp -V, --version         print the version\n"
     "\n"
     "Source lines: @width N, @topic N Name, @index N..., # comments before the first\n"
     "@topic, @@ for a text line starting with @; marks {1} {2} {3} {ref N}...{/ref}\n"
@@ -149,6 +153,23 @@ bool IsOption(const std::string& argument) {
   return argument.starts_with('-');
 }
 
+bool IsKnownOption(const std::string& argument) {
+  return argument == "-" || argument == "--dump" || argument == "--help" || argument == "-h" ||
+         argument == "--version" || argument == "-V";
+}
+
+int Usage(const std::vector<std::string>& args) {
+  const auto unknown = std::find_if(args.begin(), args.end(), [](const std::string& argument) {
+    return IsOption(argument) && !IsKnownOption(argument);
+  });
+  if (unknown == args.end()) {
+    std::cerr << kUsage;
+  } else {
+    std::cerr << "kortools-makehelp: unknown option '" << *unknown << "'\n" << kTryHelp;
+  }
+  return kExitUsage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,17 +177,16 @@ int main(int argc, char** argv) {
   const auto filesFrom = [&](std::size_t first) {
     return std::none_of(args.begin() + static_cast<std::ptrdiff_t>(first), args.end(), IsOption);
   };
-  if (args.size() == 1 && args[0] == "--help") {
-    std::cout << kHelp;
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage << kHelp;
     return kExitOk;
   }
-  if (args.size() == 1 && args[0] == "--version") {
-    std::cout << "kortools-makehelp (" << kProductTitle << ")\n";
+  if (args.size() == 1 && (args[0] == "--version" || args[0] == "-V")) {
+    std::cout << VersionText("kortools-makehelp");
     return kExitOk;
   }
   if ((args.size() == 2 || args.size() == 3) && args[0] == "--dump" && filesFrom(1))
     return DumpFile(args[1], args.size() == 3 ? &args[2] : nullptr);
   if (args.size() == 2 && filesFrom(0)) return CompileFile(args[0], args[1]);
-  std::cerr << kUsage;
-  return kExitUsage;
+  return Usage(args);
 }

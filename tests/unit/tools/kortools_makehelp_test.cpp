@@ -56,7 +56,7 @@ TEST_P(UsageTest, AWrongArgumentGivesOneLineOfUsage) {
   EXPECT_EQ(run.status.code, kExitUsage);
   const std::vector<std::string> lines = Lines(run.output);
   ASSERT_EQ(lines.size(), 1u) << run.output;
-  EXPECT_TRUE(lines[0].starts_with("usage: kortools-makehelp ")) << run.output;
+  EXPECT_TRUE(lines[0].starts_with("Usage: kortools-makehelp ")) << run.output;
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"a.txt"}) << "nothing is written";
 }
 
@@ -64,24 +64,51 @@ INSTANTIATE_TEST_SUITE_P(Arguments, UsageTest,
                          ::testing::Values(std::vector<std::string>{},
                                            std::vector<std::string>{"a.txt"},
                                            std::vector<std::string>{"a.txt", "b.hlp", "c"},
-                                           std::vector<std::string>{"--bogus"},
-                                           std::vector<std::string>{"-h"},
                                            std::vector<std::string>{"--help", "a.txt"},
+                                           std::vector<std::string>{"-h", "a.txt"},
                                            std::vector<std::string>{"--version", "x"},
                                            std::vector<std::string>{"--dump"},
                                            std::vector<std::string>{"--dump", "a.txt", "b", "c"},
-                                           std::vector<std::string>{"--dump", "--help"},
-                                           std::vector<std::string>{"a.txt", "--out"},
-                                           std::vector<std::string>{"-x", "a.txt"}));
+                                           std::vector<std::string>{"--dump", "--help"}));
+
+struct UnknownCase {
+  std::vector<std::string> args;
+  std::string named;
+};
+
+class UnknownOptionTest : public MakeHelpTest, public ::testing::WithParamInterface<UnknownCase> {};
+
+TEST_P(UnknownOptionTest, IsNamedWithAPointerToHelp) {
+  ASSERT_TRUE(dir_.WriteFile("a.txt", "@topic 1 A\n"));
+  const PlainRun run = Run(GetParam().args);
+  EXPECT_EQ(run.status.code, kExitUsage);
+  EXPECT_EQ(run.output, "kortools-makehelp: unknown option '" + GetParam().named +
+                            "'\nTry 'kortools-makehelp --help' for more information.\n");
+  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"a.txt"}) << "nothing is written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, UnknownOptionTest,
+                         ::testing::Values(UnknownCase{{"--bogus"}, "--bogus"},
+                                           UnknownCase{{"a.txt", "--out"}, "--out"},
+                                           UnknownCase{{"-x", "a.txt"}, "-x"},
+                                           UnknownCase{{"--dump", "-v", "a.txt"}, "-v"}));
 
 TEST_F(MakeHelpTest, HelpAndVersionPrintAndSucceed) {
-  const PlainRun help = Run({"--help"});
-  EXPECT_EQ(help.status.code, kExitOk);
-  EXPECT_NE(help.output.find("--dump FILE"), std::string::npos) << help.output;
-  EXPECT_NE(help.output.find("Exit status"), std::string::npos) << help.output;
-  const PlainRun version = Run({"--version"});
-  EXPECT_EQ(version.status.code, kExitOk);
-  EXPECT_EQ(version.output, std::string("kortools-makehelp (") + kProductTitle + ")\n");
+  for (const char* option : {"--help", "-h"}) {
+    const PlainRun help = Run({option});
+    EXPECT_EQ(help.status.code, kExitOk) << option;
+    EXPECT_TRUE(help.output.starts_with("Usage: kortools-makehelp ")) << help.output;
+    EXPECT_NE(help.output.find("--dump FILE"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("Exit status"), std::string::npos) << help.output;
+  }
+  for (const char* option : {"--version", "-V"}) {
+    const PlainRun version = Run({option});
+    EXPECT_EQ(version.status.code, kExitOk) << option;
+    EXPECT_EQ(version.output, VersionText("kortools-makehelp")) << option;
+    EXPECT_TRUE(version.output.starts_with(std::string("kortools-makehelp ") + kProductNumber +
+                                           "\n" + kProductTitle))
+        << version.output;
+  }
 }
 
 TEST_F(MakeHelpTest, SourceErrorsNameFileAndLineAndWriteNothing) {
