@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -233,6 +234,15 @@ TerminalCapabilities ReadCapabilities(std::string name) {
   return caps;
 }
 
+// The modes are set on the input's terminal and the screen is drawn on the output's: on two
+// terminals neither could be given back as it was.
+bool OneTerminal() {
+  struct stat input {};
+  struct stat output {};
+  return fstat(STDIN_FILENO, &input) == 0 && fstat(STDOUT_FILENO, &output) == 0 &&
+         input.st_rdev == output.st_rdev;
+}
+
 // tputs hands its bytes to a function without context, one at a time.
 std::string* paddedTarget = nullptr;
 
@@ -258,6 +268,8 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string& whyNot) {
     whyNot = NeedsTerminal("standard input is not a terminal");
   } else if (!isatty(STDOUT_FILENO)) {
     whyNot = NeedsTerminal("standard output is not a terminal");
+  } else if (!OneTerminal()) {
+    whyNot = NeedsTerminal("standard input and output are different terminals");
   } else if (term == nullptr || *term == '\0') {
     whyNot = NeedsTerminal("TERM is not set");
   } else {

@@ -31,6 +31,12 @@ void RestoreSignals() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
+void Limit(int resource, std::optional<rlim_t> value, const char* what) {
+  if (!value) return;
+  const rlimit limit{*value, *value};
+  if (setrlimit(resource, &limit) != 0) ChildFails(what);
+}
+
 // libvterm 0.1.4 loses the last character written after a repeat (REP, CSI b) that reaches
 // the right margin, and curses uses REP for runs of one character under xterm-256color. The
 // tests' xterm-256color is therefore the real entry less rep, compiled once per test run.
@@ -95,6 +101,9 @@ ExecPlan::ExecPlan(const ProgramOptions& options)
       dir_(options.dir.string()),
       unprivileged_(options.unprivileged),
       fileSizeLimit_(options.fileSizeLimit),
+      openFileLimit_(options.openFileLimit),
+      input_(options.input),
+      output_(options.output),
       pause_(options.pause) {
   strings_.push_back(options.program);
   strings_.insert(strings_.end(), options.args.begin(), options.args.end());
@@ -111,12 +120,13 @@ ExecPlan::ExecPlan(const ProgramOptions& options)
 void ExecPlan::Exec() const {
   if (chdir(dir_.c_str()) != 0) ChildFails("chdir");
   if (unprivileged_ && !test::DropPermissionOverrides()) ChildFails("dropping privileges");
-  if (fileSizeLimit_) {
-    const rlimit limit{*fileSizeLimit_, *fileSizeLimit_};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) ChildFails("limiting the file size");
-  }
+  if (input_ && dup2(*input_, STDIN_FILENO) < 0) ChildFails("standard input");
+  if (output_ && dup2(*output_, STDOUT_FILENO) < 0) ChildFails("standard output");
+  Limit(RLIMIT_FSIZE, fileSizeLimit_, "limiting the file size");
   RestoreSignals();
   if (pause_ != nullptr && !pause_->InstallInChild()) ChildFails("holding a system call");
+  // Last: the limit on descriptors may leave none for the steps before.
+  Limit(RLIMIT_NOFILE, openFileLimit_, "limiting the open files");
   execve(program_.c_str(), argv_.data(), envp_.data());
   ChildFails(program_.c_str());
 }

@@ -30,7 +30,11 @@ struct ProgramOptions {
   // Without root's power to pass file permission checks, so they hold as for any user. Root
   // keeps its identity, so this works wherever the build tree and the test directory lie.
   bool unprivileged = false;
-  std::optional<rlim_t> fileSizeLimit;           // in bytes, soft and hard
+  std::optional<rlim_t> fileSizeLimit;  // in bytes, soft and hard
+  std::optional<rlim_t> openFileLimit;  // descriptors, soft and hard
+  // Standard input or output on this descriptor (another terminal) instead of the terminal.
+  std::optional<int> input;
+  std::optional<int> output;
   const test::SystemCallPause* pause = nullptr;  // held at that system call
 };
 
@@ -60,6 +64,9 @@ class ExecPlan {
   std::string dir_;
   bool unprivileged_;
   std::optional<rlim_t> fileSizeLimit_;
+  std::optional<rlim_t> openFileLimit_;
+  std::optional<int> input_;
+  std::optional<int> output_;
   const test::SystemCallPause* pause_;
   std::vector<std::string> strings_;
   std::vector<char*> argv_;
