@@ -34,7 +34,7 @@ bool IsRegularFile(const std::string& path) {
 std::string FindOnPath(const std::string& name) {
   std::string notExecutable;
   for (const std::string& directory : SearchPathEntries()) {
-    const std::string candidate = (directory.empty() ? "." : directory) + "/" + name;
+    std::string candidate = (directory.empty() ? "." : directory) + "/" + name;
     if (IsRegularFile(candidate)) {
       if (access(candidate.c_str(), X_OK) == 0) return candidate;
       if (notExecutable.empty()) notExecutable = candidate;

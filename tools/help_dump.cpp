@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "sys/dos_error.h"
 #include "ui/screen/cp437.h"
@@ -151,7 +152,7 @@ bool WriteHelpSource(const HelpFileSource& file, std::string& source, std::strin
     if (topic.missing) continue;
     out += "@topic " + std::to_string(i + 1) + " " + Cp437ToUtf8(topic.name) + "\n";
     if (!PutText(topic.text, out, error)) {
-      error = "topic " + std::to_string(i + 1) + ": " + error;
+      error = "topic " + std::to_string(i + 1) + ": " + std::move(error);
       return false;
     }
   }

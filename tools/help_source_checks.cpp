@@ -33,11 +33,9 @@ TextShape ShapeOf(std::string_view text) {
     if (b == kHelpTargetMark) {
       ++shape.crossRefs;
       p += 2;
-    } else if (b == kHelpLineBreak && ++row == kHelpRowsPerPage) {
-      endPage(p);
     } else if (b == kHelpPageBreak && p == pageStart) {
       pageStart = p + 1;
-    } else if (b == kHelpPageBreak) {
+    } else if (b == kHelpPageBreak || (b == kHelpLineBreak && ++row == kHelpRowsPerPage)) {
       endPage(p);
     }
   }

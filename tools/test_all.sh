@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every test, as CI runs them (tools/dev.sh test calls this after the set-up):
-#   build/        the README's build: the unit and end-to-end tests
+#   build/        the README's build: the unit and end-to-end tests and the lint
 #   build-asan/   the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (a Debug
 #                 build, the quickest to compile)
 #   build-clang/  the same tests built with clang, as a Release build
@@ -30,9 +30,12 @@ build() {
   fi
 }
 
+# The lint reads the sources, which are the same in every build: only the first suite runs it.
 suite() {
-  echo "== $repo/$1: unit and end-to-end tests"
-  ctest --test-dir "$repo/$1" --output-on-failure -j "$jobs"
+  local dir=$1
+  shift
+  echo "== $repo/$dir: unit and end-to-end tests"
+  ctest --test-dir "$repo/$dir" --output-on-failure -j "$jobs" "$@"
 }
 
 # One fuzz target: its corpus grows in build-fuzz/corpus/, a crashing input is written to
@@ -67,9 +70,9 @@ fuzz() {
 build build -DKORTOOLS_BUILD_TESTS=ON
 suite build
 build build-asan -DCMAKE_BUILD_TYPE=Debug -DKORTOOLS_BUILD_TESTS=ON -DKORTOOLS_SANITIZE=ON
-suite build-asan
+suite build-asan -LE lint
 CXX=clang++-14 build build-clang -DCMAKE_BUILD_TYPE=Release -DKORTOOLS_BUILD_TESTS=ON
-suite build-clang
+suite build-clang -LE lint
 CXX=clang++-14 build build-fuzz -DKORTOOLS_BUILD_TESTS=OFF -DKORTOOLS_SANITIZE=ON \
   -DKORTOOLS_BUILD_FUZZERS=ON
 fuzz

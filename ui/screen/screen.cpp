@@ -15,7 +15,7 @@ namespace {
 
 struct ScreenModule {
   ScreenBackend* backend = nullptr;
-  std::array<Cell, kScreenCols * kScreenRows> cells{};
+  std::array<Cell, std::size_t{kScreenCols} * kScreenRows> cells{};
   std::span<Cell> surface;
   int surfaceCols = kScreenCols;
   int surfaceRows = kScreenRows;
@@ -38,7 +38,8 @@ bool OnSurface(int col, int row) {
 
 // Only for positions on the surface.
 Cell& CellRef(int col, int row) {
-  return state.surface[static_cast<std::size_t>((row - 1) * state.surfaceCols + (col - 1))];
+  const int index = (row - 1) * state.surfaceCols + (col - 1);
+  return state.surface[static_cast<std::size_t>(index)];
 }
 
 // Calls fn for each cell of the run that lies on the surface, with the run's index.
@@ -164,7 +165,7 @@ std::optional<std::vector<std::uint8_t>> ScreenSaveRect(const Rect& rect) {
   const int width = std::max(rect.x2 - rect.x1 + 1, 0);
   const int height = std::max(rect.y2 - rect.y1 + 1, 0);
   std::vector<std::uint8_t> saved;
-  if (!TryAllocate([&] { saved.reserve(static_cast<std::size_t>(2 * width * height)); })) {
+  if (!TryAllocate([&] { saved.reserve(2 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height)); })) {
     return std::nullopt;
   }
   for (int row = rect.y1; row <= rect.y2; ++row) {

@@ -66,7 +66,8 @@ std::int64_t NowMs() {
 }
 
 std::size_t CellIndex(int row, int col) {
-  return static_cast<std::size_t>(row * kScreenCols + col);
+  const int index = row * kScreenCols + col;
+  return static_cast<std::size_t>(index);
 }
 
 ColourScheme ChooseScheme(const TerminalCapabilities& caps) {
