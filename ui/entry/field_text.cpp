@@ -267,15 +267,14 @@ void DeleteWord(FieldEdit& edit) {
       !FieldIsEditable(edit, edit.cursor)) {
     return;
   }
-  const int end = SegmentEnd(edit, edit.cursor);
-  const auto restHasText = [&] {
-    for (int pos = edit.cursor; pos <= end; ++pos) {
-      if (At(edit, pos) != ' ') return true;
-    }
-    return false;
-  };
   while (At(edit, edit.cursor) != ' ') DeleteAt(edit, edit.cursor);
-  while (At(edit, edit.cursor) == ' ' && restHasText()) DeleteAt(edit, edit.cursor);
+  // A text sitting on the segment's last position alone keeps the blanks before it.
+  const int end = SegmentEnd(edit, edit.cursor);
+  bool textBeforeEnd = false;
+  for (int pos = edit.cursor; pos < end; ++pos) textBeforeEnd |= At(edit, pos) != ' ';
+  if (textBeforeEnd) {
+    while (At(edit, edit.cursor) == ' ') DeleteAt(edit, edit.cursor);
+  }
   RecomputeTextEnd(edit);
 }
 

@@ -48,12 +48,12 @@ std::string Padded(std::string text, std::size_t width) {
   return text;
 }
 
-// The old value back in the area, as the area itself can show it.
+// The old value back in the area, whole even when it is wider than the area.
 void ShowValue(std::string_view prompt, int row, int col, std::uint8_t fieldLen, Attr textAttr,
                std::int32_t value) {
   LineScreenPos(col, row);
-  const std::string shown = std::to_string(value).substr(0, fieldLen);
-  ScreenWrite(col + static_cast<int>(prompt.size()), row, Padded(shown, fieldLen), textAttr);
+  ScreenWrite(col + static_cast<int>(prompt.size()), row, Padded(std::to_string(value), fieldLen),
+              textAttr);
 }
 
 void ReportInvalid(std::string_view prompt, int row, int col, std::uint8_t fieldLen,

@@ -160,10 +160,11 @@ TEST_F(NodePromptTest, EscShowsTheOldNumberPadded) {
   }
 }
 
-TEST_F(NodePromptTest, EscWithANumberWiderThanTheFieldStaysInTheArea) {
+TEST_F(NodePromptTest, EscWithANumberWiderThanTheFieldWritesItWhole) {
   Script({kEsc});
   EXPECT_EQ(Ask(1000), 1000);
-  EXPECT_EQ(Field(), "100 ");
+  EXPECT_EQ(Field(), "1000");
+  EXPECT_EQ(test::AttrAt(kNodeField + 3, kNodeRow), kNodeTextAttr);
   EXPECT_EQ(test::AttrAt(kNodeField + 4, kNodeRow), 0x07);
 }
 
