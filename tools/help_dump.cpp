@@ -89,6 +89,8 @@ HelpReadFault OpenHelpFile(const std::string& path, std::unique_ptr<HelpFile>& h
 // The marks of a text as the source writes them; a cross-reference's words may run over lines.
 bool PutText(const std::string& text, std::string& out, std::string& error) {
   bool lineStart = true;
+  // A source line that ends a page makes no line break, so one behind it is an empty line.
+  bool endsPage = false;
   for (std::size_t p = 0; p < text.size(); ++p) {
     const auto b = static_cast<std::uint8_t>(text[p]);
     if (b == kHelpTargetMark) {
@@ -107,13 +109,17 @@ bool PutText(const std::string& text, std::string& out, std::string& error) {
       out += "{/ref}";  // a stray one too: compiling names its line
     } else if (b == kHelpPageBreak) {
       out += "{page}";
+      endsPage = true;
     } else if (b == kHelpLineBreak) {
-      out += '\n';
+      out += endsPage ? "\n\n" : "\n";
+      endsPage = false;
     } else if (b == '{') {
       out += "{{";
+      endsPage = false;
     } else {
       if (b == '@' && lineStart) out += '@';
       AppendUtf8(out, Cp437ToUnicode(b));
+      endsPage = false;
     }
     lineStart = b == kHelpLineBreak;
   }

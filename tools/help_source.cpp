@@ -13,11 +13,18 @@ constexpr std::size_t kMaxNameLength = 254;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 void SourceState::Error(std::string text, std::optional<int> at) {
-  out.messages.push_back({at.value_or(line), false, std::move(text)});
+  out.messages.push_back({at.value_or(line), 0, false, std::move(text)});
 }
 
 void SourceState::Warning(std::string text, int at) {
-  out.messages.push_back({at, true, std::move(text)});
+  out.messages.push_back({at, 0, true, std::move(text)});
+}
+
+void SourceState::ErrorAt(const char* at, std::string text) {
+  // Columns count characters, not the bytes of their UTF-8 forms.
+  const auto column = std::count_if(
+      lineText.data(), at, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  out.messages.push_back({line, static_cast<int>(column) + 1, false, std::move(text)});
 }
 
 TopicRecord& SourceState::Current() {
@@ -46,6 +53,13 @@ std::string_view NextWord(std::string_view& rest) {
   return word;
 }
 
+// The lines up to the next @topic are checked but add to no topic.
+void DiscardTopic(SourceState& s) {
+  if (s.current != kBeforeTopics) CloseTopic(s);
+  s.current = kRefusedTopic;
+  s.refused = {};
+}
+
 void Width(SourceState& s, std::string_view rest) {
   const std::string_view word = NextWord(rest);
   const std::optional<int> width = ParseNumber(word, kHelpMaxWidth);
@@ -54,9 +68,10 @@ void Width(SourceState& s, std::string_view rest) {
   } else if (s.current != kBeforeTopics) {
     s.Error("@width must come before the first @topic");
   } else if (!width || *width < kHelpMinWidth || !NextWord(rest).empty()) {
-    s.Error("@width " + std::string(word) + ": the help window opens at column " +
-            std::to_string(kToolsHelpLeft) + ", so its width is " + std::to_string(kHelpMinWidth) +
-            " to " + std::to_string(kHelpMaxWidth) + " columns, frame included");
+    s.ErrorAt(word.data(), "@width " + std::string(word) + ": the help window opens at column " +
+                               std::to_string(kToolsHelpLeft) + ", so its width is " +
+                               std::to_string(kHelpMinWidth) + " to " +
+                               std::to_string(kHelpMaxWidth) + " columns, frame included");
   } else {
     s.width = *width;
     s.widthLine = s.line;
@@ -71,6 +86,10 @@ std::optional<std::string> TopicName(SourceState& s, std::string_view rest) {
     if (!TakeCharacter(s, text, pos, false, code)) return std::nullopt;
     name.push_back(static_cast<char>(code));
   }
+  if (name.empty()) {
+    s.Error("@topic needs a name behind its number; the topic index lists topics by name");
+    return std::nullopt;
+  }
   if (name.size() > kMaxNameLength) {
     s.Error("the name has " + std::to_string(name.size()) + " characters; a name holds at most " +
             std::to_string(kMaxNameLength));
@@ -80,16 +99,14 @@ std::optional<std::string> TopicName(SourceState& s, std::string_view rest) {
 }
 
 void Topic(SourceState& s, std::string_view rest) {
-  if (s.current != kBeforeTopics) CloseTopic(s);
-  s.current = kRefusedTopic;
-  s.refused = {};
+  DiscardTopic(s);
   const std::string_view word = NextWord(rest);
   const std::optional<int> number = ParseNumber(word, kMaxTopics);
   if (word.empty()) {
     s.Error("@topic needs a number and a name, as in: @topic 3 KorMail scanner");
   } else if (!number || *number == 0) {
-    s.Error("@topic " + std::string(word) + ": a topic number is 1 to " +
-            std::to_string(kMaxTopics));
+    s.ErrorAt(word.data(), "@topic " + std::string(word) + ": a topic number is 1 to " +
+                               std::to_string(kMaxTopics));
   } else if (const auto found = s.topics.find(*number); found != s.topics.end()) {
     s.Error("topic " + std::to_string(*number) + " is already defined at line " +
             std::to_string(found->second.line));
@@ -103,7 +120,8 @@ void Index(SourceState& s, std::string_view rest) {
   for (std::string_view word = NextWord(rest); !word.empty(); word = NextWord(rest)) {
     const std::optional<int> topic = ParseNumber(word, 0xFFFF);
     if (!topic || *topic == 0) {
-      s.Error("@index: " + std::string(word) + " names no topic; an entry is a topic number");
+      s.ErrorAt(word.data(),
+                "@index: " + std::string(word) + " names no topic; an entry is a topic number");
     } else {
       s.index.push_back({s.line, *topic});
     }
@@ -112,7 +130,7 @@ void Index(SourceState& s, std::string_view rest) {
 
 void Directive(SourceState& s, std::string_view line) {
   if (const std::size_t tab = line.find('\t'); tab != std::string_view::npos) {
-    s.Error("column " + std::to_string(tab + 1) + ": a tab; separate the words with blanks");
+    s.ErrorAt(line.data() + tab, "a tab; separate the words with blanks");
     return;
   }
   std::string_view rest = line;
@@ -124,8 +142,11 @@ void Directive(SourceState& s, std::string_view line) {
   } else if (word == "@index") {
     Index(s, rest);
   } else {
-    s.Error("unknown directive " + std::string(word) +
-            "; the directives are @width, @topic and @index (@@ starts a text line with @)");
+    // A misspelt @topic is one fault, not one for every line of its text.
+    DiscardTopic(s);
+    s.ErrorAt(word.data(), "unknown directive " + std::string(word) +
+                               "; the directives are @width, @topic and @index (@@ starts a "
+                               "text line with @)");
   }
 }
 
@@ -159,12 +180,15 @@ CompiledHelpSource CompileHelpSource(std::string_view source) {
     source.remove_prefix(std::min(end + 1, source.size()));
     if (line.ends_with('\r')) line.remove_suffix(1);
     ++state.line;
+    state.lineText = line;
     help_source::Line(state, line);
   }
   if (state.current != help_source::kBeforeTopics) help_source::CloseTopic(state);
   help_source::Finish(state);
+  // Line 0, the source as a whole, sorts behind every line.
+  const auto key = [](const HelpMessage& m) { return static_cast<unsigned>(m.line - 1); };
   std::stable_sort(state.out.messages.begin(), state.out.messages.end(),
-                   [](const HelpMessage& a, const HelpMessage& b) { return a.line < b.line; });
+                   [&](const HelpMessage& a, const HelpMessage& b) { return key(a) < key(b); });
   return std::move(state.out);
 }
 

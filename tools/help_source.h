@@ -22,14 +22,16 @@ constexpr int kHelpWidthMargin = 4;
 constexpr int kHelpRowsPerPage = kToolsHelpBottom - kToolsHelpTop - 1;
 
 struct HelpMessage {
-  int line = 0;  // 0: the source as a whole
+  int line = 0;    // 0: the source as a whole
+  int column = 0;  // of a character counted from 1; 0: the line as a whole
   bool warning = false;
   std::string text;
 };
 
 struct CompiledHelpSource {
   HelpFileSource file;
-  std::vector<HelpMessage> messages;  // in the order of the lines they name
+  // In the order of the lines they name; those about the source as a whole come last.
+  std::vector<HelpMessage> messages;
 
   bool HasErrors() const;
 };

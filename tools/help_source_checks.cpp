@@ -16,6 +16,7 @@ constexpr std::size_t kMaxBlock = 0xFFFF;
 struct TextShape {
   int pages = 0;
   int crossRefs = 0;
+  bool loneLastLine = false;  // a full page pushed the last line alone onto the last page
 };
 
 // The pages as the viewer breaks the text in the program's help window, and its links.
@@ -23,9 +24,11 @@ TextShape ShapeOf(std::string_view text) {
   TextShape shape;
   std::size_t pageStart = 0;
   int row = 0;
+  bool afterFullPage = false;
   const auto endPage = [&](std::size_t p) {
     ++shape.pages;
     pageStart = p + 1;
+    afterFullPage = row == kHelpRowsPerPage;
     row = 0;
   };
   for (std::size_t p = 0; p < text.size(); ++p) {
@@ -40,6 +43,7 @@ TextShape ShapeOf(std::string_view text) {
     }
   }
   if (pageStart < text.size()) ++shape.pages;
+  shape.loneLastLine = afterFullPage && row == 1 && pageStart < text.size();
   return shape;
 }
 
@@ -63,7 +67,10 @@ void CheckIndex(SourceState& s, std::size_t topicCount) {
     if (!s.topics.contains(entry.topic))
       s.Error("@index: there is no " + TopicText(entry.topic), entry.line);
   }
-  if (s.index.size() > topicCount) {
+  // With every entry a topic, entries beyond the topic count repeat some.
+  const bool allFound = std::all_of(s.index.begin(), s.index.end(),
+                                    [&](const NumberUse& e) { return s.topics.contains(e.topic); });
+  if (allFound && s.index.size() > topicCount) {
     s.Error("the index lists " + std::to_string(s.index.size()) +
                 " entries, more than the topic numbers of the file (1 to " +
                 std::to_string(topicCount) + ")",
@@ -110,9 +117,7 @@ void CheckIndexColumns(SourceState& s) {
   const TopicRecord& longest = LongestName(s);
   const std::size_t length = longest.topic.name.size();
   const auto most = static_cast<std::size_t>(s.width - kHelpWidthMargin);
-  if (length == 0) {
-    s.Warning("every topic name is empty, so F1 in the help shows no topic index", 0);
-  } else if (length > most) {
+  if (length > most) {
     s.Warning("the name \"" + Cp437ToUtf8(longest.topic.name) + "\" has " + std::to_string(length) +
                   " characters; at @width " + std::to_string(s.width) +
                   " the topic index shows names of at most " + std::to_string(most) +
@@ -136,6 +141,14 @@ void CloseTopic(SourceState& s) {
     s.Error(TopicText(s.current) + " fills " + std::to_string(shape.pages) +
                 " pages of the help window, which shows at most " + std::to_string(kMaxPages),
             record.line);
+  }
+  if (shape.loneLastLine) {
+    s.Warning(TopicText(s.current) +
+                  " ends with this line alone on its last page, behind a full "
+                  "page of " +
+                  std::to_string(kHelpRowsPerPage) +
+                  " lines; shorten the topic or break the page earlier with {page}",
+              record.lastLine);
   }
   if (shape.crossRefs > kMaxCrossRefs) {
     s.Error(TopicText(s.current) + " has " + std::to_string(shape.crossRefs) +

@@ -21,6 +21,7 @@ struct NumberUse {
 struct TopicRecord {
   int line = 0;  // of its @topic
   HelpTopicSource topic;
+  int lastLine = 0;  // the last line that added to its text
 };
 
 // The topic whose text a line adds to: none before the first @topic, and a discarded one
@@ -34,6 +35,7 @@ struct SourceState {
   TopicRecord refused;
   int current = kBeforeTopics;
   int line = 0;
+  std::string_view lineText;  // the line being read, for the columns of its messages
   int width = kHelpDefaultWidth;
   int widthLine = 0;                 // of the @width, 0 without one
   std::vector<NumberUse> crossRefs;  // every target, for the checks at the end
@@ -41,6 +43,8 @@ struct SourceState {
   std::optional<NumberUse> openRef;  // a {ref N} still waiting for its {/ref}
 
   void Error(std::string text, std::optional<int> at = std::nullopt);
+  // An error at a character of the current line; at points into lineText.
+  void ErrorAt(const char* at, std::string text);
   void Warning(std::string text, int at);
   TopicRecord& Current();
 };

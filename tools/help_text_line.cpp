@@ -13,14 +13,6 @@ namespace {
 constexpr char32_t kTab = U'\t';
 constexpr char32_t kBomCharacter = 0xFEFF;
 
-// Columns count characters, not bytes.
-std::string Column(std::string_view line, std::size_t pos) {
-  const auto column =
-      std::count_if(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(pos),
-                    [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-  return "column " + std::to_string(column + 1) + ": ";
-}
-
 std::string Hex(unsigned value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "%0*X", digits, value);
@@ -50,10 +42,17 @@ struct TextLine {
   SourceState& state;
   std::string_view line;
   std::string bytes;
-  int shown = 0;  // characters the line puts on the screen
+  int shown = 0;          // characters the line puts on the screen
+  bool endsPage = false;  // a page break with no character behind it
+
+  void Show(char code) {
+    bytes.push_back(code);
+    ++shown;
+    endsPage = false;
+  }
 
   bool Fail(std::size_t pos, const std::string& text) {
-    state.Error(Column(line, pos) + text);
+    state.ErrorAt(line.data() + pos, text);
     return false;
   }
 
@@ -71,6 +70,7 @@ struct TextLine {
   bool PageBreak(std::size_t pos) {
     if (state.openRef) return Fail(pos, "a page break inside a cross-reference" + RefOpenedAt());
     bytes.push_back(static_cast<char>(kHelpPageBreak));
+    endsPage = true;
     return true;
   }
 
@@ -116,8 +116,7 @@ struct TextLine {
   bool Character(std::size_t& pos) {
     std::uint8_t code = 0;
     if (!TakeCharacter(state, line, pos, true, code)) return false;
-    bytes.push_back(static_cast<char>(code));
-    ++shown;
+    Show(static_cast<char>(code));
     return true;
   }
 
@@ -125,8 +124,7 @@ struct TextLine {
     for (std::size_t pos = 0; pos < line.size();) {
       const bool brace = line.compare(pos, 2, "{{") == 0;
       if (brace) {
-        bytes.push_back('{');
-        ++shown;
+        Show('{');
         pos += 2;
       } else if (line[pos] == '{' ? !Mark(pos) : !Character(pos)) {
         return false;
@@ -143,14 +141,14 @@ bool TakeCharacter(SourceState& state, std::string_view line, std::size_t& pos, 
   const std::size_t start = pos;
   const std::optional<char32_t> cp = DecodeUtf8(line, pos);
   if (!cp) {
-    state.Error(Column(line, start) + "byte " + Hex(static_cast<unsigned char>(line[start]), 2) +
-                "h is not UTF-8; save the source as UTF-8");
+    state.ErrorAt(line.data() + start, "byte " + Hex(static_cast<unsigned char>(line[start]), 2) +
+                                           "h is not UTF-8; save the source as UTF-8");
     return false;
   }
   const std::optional<std::uint8_t> found = GlyphToCp437(*cp);
   const std::string why = Refusal(*cp, line.substr(start, pos - start), found, marks);
   if (!why.empty()) {
-    state.Error(Column(line, start) + why);
+    state.ErrorAt(line.data() + start, why);
     return false;
   }
   code = *found;
@@ -171,8 +169,11 @@ void AddTextLine(SourceState& state, std::string_view line) {
     state.Error("the line holds " + std::to_string(text.shown) + " characters; at @width " +
                 std::to_string(state.width) + " a line holds at most " + std::to_string(most));
   }
-  text.bytes.push_back(static_cast<char>(kHelpLineBreak));
-  state.Current().topic.text += text.bytes;
+  // The line break would open the next page with an empty line.
+  if (!text.endsPage) text.bytes.push_back(static_cast<char>(kHelpLineBreak));
+  TopicRecord& topic = state.Current();
+  topic.topic.text += text.bytes;
+  topic.lastLine = state.line;
 }
 
 }  // namespace kor::help_source

@@ -8,8 +8,8 @@
 //   kortools-makehelp --help (-h)         print the usage and exit
 //   kortools-makehelp --version (-V)      print the version and exit
 // OUTPUT is replaced whole: a failed run leaves an existing OUTPUT as it was. It must be a
-// regular file or not exist yet; a link is followed to its file. Compiling a dump gives a help
-// file that shows the same topics, names, index and width.
+// regular file or not exist yet, and not the file being read; a link is followed to its file.
+// Compiling a dump gives a help file that shows the same topics, names, index and width.
 //
 // SOURCE FORMAT: UTF-8 text; lines end with LF or CR LF; a byte-order mark at the very start
 // is skipped.
@@ -26,7 +26,8 @@
 //   {1} {2} {3}       switch emphasis 1, 2 or 3 (in KorTools: yellow, white, light blue)
 //   {ref N}words{/ref}  a cross-reference to topic N, 0 for the topic index (needs an
 //                     @index); the words may run over lines but hold no other mark
-//   {page}            a page break (a page also ends after 13 lines)
+//   {page}            a page break (a page also ends after 13 lines); a line ending with it
+//                     makes no line of its own
 //   {{                a brace ( } alone is an ordinary character)
 // Characters are stored in code page 437: each must have a place in it, including the
 // glyphs of codes 1 to 31 (such as the arrows) except those of the codes that serve as marks
@@ -37,21 +38,25 @@
 //   a cross-reference to a topic that does not exist, or to the index without an @index;
 //   an index entry naming no topic, or more index entries than topics;
 //   a {ref N} without its {/ref}, a {/ref} without its {ref N}, a mark inside a cross-reference;
-//   a topic number defined twice; a line longer than the width allows; a width outside 5..71;
-//   a topic of more than 99 pages or 50 cross-references (the viewer would lose them);
-//   names or a topic text too large for the help file.
-// Warning (the file is still written): a topic name longer than a text line (N - 4), which
-// leaves the topic index no column, so that it does not open; the warning names the longest.
+//   a topic without a name, a topic number defined twice; a line longer than the width allows; a
+//   width outside 5..71; a topic of more than 99 pages or 50 cross-references (the viewer would
+//   lose them); names or a topic text too large for the help file.
+// Warnings (the file is still written): a topic name longer than a text line (N - 4), which
+// leaves the topic index no column, so that it does not open (the warning names the longest);
+// a topic whose last page holds one line alone behind a full page.
 //
-// MESSAGES are written to standard error as FILE:LINE: message, FILE:LINE: warning: message,
-// or FILE: message when no line is concerned; one about a character starts with its column.
+// MESSAGES are written to standard error as FILE:LINE:COLUMN: message at a character,
+// FILE:LINE: message for a whole line, FILE: message for the whole source (after the lines');
+// a warning's message starts with "warning: ".
 //
 // EXIT STATUS
 //   0  done (warnings may have been written)
 //   1  errors in the source, or FILE is not a help file or is damaged; nothing was written
 //   2  wrong arguments: a one-line usage on standard error, or an unknown option named with
-//      a pointer to --help
+//      a pointer to --help; or OUTPUT is the file being read
 //   3  a file cannot be read or written
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <iostream>
 #include <span>
@@ -91,7 +96,7 @@ constexpr std::string_view kHelp =
     "\n"
     "Source lines: @width N, @topic N Name, @index N..., # comments before the first\n"
     "@topic, @@ for a text line starting with @; marks {1} {2} {3} {ref N}...{/ref}\n"
-    "{page} and {{ for a brace. Messages read FILE:LINE: message.\n"
+    "{page} and {{ for a brace. Messages read FILE:LINE:COLUMN: message.\n"
     "Exit status: 0 done, 1 errors in the source or a damaged help file,\n"
     "2 wrong arguments, 3 a file cannot be read or written.\n"
     "kortools-makehelp(1) describes the source format in full.\n";
@@ -105,6 +110,7 @@ void PrintMessages(const std::string& file, const std::vector<HelpMessage>& mess
   for (const HelpMessage& m : messages) {
     std::cerr << file;
     if (m.line > 0) std::cerr << ":" << m.line;
+    if (m.column > 0) std::cerr << ":" << m.column;
     std::cerr << ": " << (m.warning ? "warning: " : "") << m.text << "\n";
   }
 }
@@ -170,6 +176,18 @@ int Usage(const std::vector<std::string>& args) {
   return kExitUsage;
 }
 
+// Writing OUTPUT would replace the file being read: the same file under any name or link.
+bool SameFile(const std::string& input, const std::string& output) {
+  struct stat in {};
+  struct stat out {};
+  return stat(input.c_str(), &in) == 0 && stat(output.c_str(), &out) == 0 &&
+         in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+}
+
+int RefuseSameFile(const std::string& input, const std::string& output) {
+  return Report(output, "is the file being read (" + input + "); give another OUTPUT", kExitUsage);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,8 +203,13 @@ int main(int argc, char** argv) {
     std::cout << VersionText("kortools-makehelp");
     return kExitOk;
   }
-  if ((args.size() == 2 || args.size() == 3) && args[0] == "--dump" && filesFrom(1))
+  if ((args.size() == 2 || args.size() == 3) && args[0] == "--dump" && filesFrom(1)) {
+    if (args.size() == 3 && SameFile(args[1], args[2])) return RefuseSameFile(args[1], args[2]);
     return DumpFile(args[1], args.size() == 3 ? &args[2] : nullptr);
-  if (args.size() == 2 && filesFrom(0)) return CompileFile(args[0], args[1]);
+  }
+  if (args.size() == 2 && filesFrom(0)) {
+    if (SameFile(args[0], args[1])) return RefuseSameFile(args[0], args[1]);
+    return CompileFile(args[0], args[1]);
+  }
   return Usage(args);
 }

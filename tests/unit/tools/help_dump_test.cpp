@@ -68,7 +68,10 @@ const std::string kEverything =
     "two lines{/ref} and {ref 0}the index{/ref}\n"
     "{page}\xE2\x96\xBA \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 \xE2\x8C\x82 \xE2\x97\x99\n"
     "@topic 3 Third\n"
-    "@topic 4 \n"
+    "@topic 4 Fourth\n"
+    "a{page}\n"
+    "{page}\n"
+    "\n"
     "last\n"
     "\n"
     "@index 4 3 1\n";
@@ -102,6 +105,15 @@ TEST(HelpDumpTest, ATextWithoutItsLastLineBreakShowsTheSame) {
   ASSERT_FALSE(again.HasErrors()) << Messages(again) << dump;
   EXPECT_EQ(again.file.topics[0].text, "one\rtwo\r");
   EXPECT_EQ(again.file.topics[1].text, "");
+}
+
+TEST(HelpDumpTest, ALineBreakBehindAPageBreakStaysAnEmptyLine) {
+  HelpFileSource file;
+  file.topics = {{"A", "one\x0C\rtwo\x0C\x01\r\x0C", false}};
+  const std::string dump = Dump(BuildImage(file));
+  const CompiledHelpSource again = CompileHelpSource(dump);
+  ASSERT_FALSE(again.HasErrors()) << Messages(again) << dump;
+  EXPECT_EQ(again.file.topics[0].text, file.topics[0].text) << dump;
 }
 
 TEST(HelpDumpTest, AStrayMarkIsWrittenSoThatCompilingNamesIt) {

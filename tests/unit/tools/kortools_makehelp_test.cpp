@@ -118,11 +118,59 @@ TEST_F(MakeHelpTest, SourceErrorsNameFileAndLineAndWriteNothing) {
   EXPECT_EQ(run.status.code, kExitSourceErrors);
   const std::vector<std::string> lines = Lines(run.output);
   ASSERT_EQ(lines.size(), 2u) << run.output;
-  EXPECT_TRUE(lines[0].starts_with("bad.txt:3: ")) << run.output;
-  EXPECT_TRUE(lines[1].starts_with("bad.txt:4: ")) << run.output;
+  EXPECT_TRUE(lines[0].starts_with("bad.txt:3:1: ")) << run.output;
+  EXPECT_TRUE(lines[1].starts_with("bad.txt:4:1: a tab")) << run.output;
   EXPECT_EQ(dir_.ReadFile("out.hlp"), "old");
   EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"bad.txt", "out.hlp"}));
 }
+
+TEST_F(MakeHelpTest, TheSourcesOwnFaultComesAfterThoseOfItsLines) {
+  ASSERT_TRUE(dir_.WriteFile("none.txt", "stray\n"));
+  const PlainRun run = Run({"none.txt", "out.hlp"});
+  EXPECT_EQ(run.status.code, kExitSourceErrors);
+  const std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 2u) << run.output;
+  EXPECT_TRUE(lines[0].starts_with("none.txt:1: text before")) << run.output;
+  EXPECT_TRUE(lines[1].starts_with("none.txt: no @topic")) << run.output;
+}
+
+struct SameFileCase {
+  const char* name;
+  std::vector<std::string> args;  // in a directory with a.txt, a.hlp compiled from it, and links
+  const char* output;             // the name the message gives
+  const char* kept;               // the file that stays as it was
+};
+
+class SameFileTest : public MakeHelpTest, public ::testing::WithParamInterface<SameFileCase> {};
+
+TEST_P(SameFileTest, AnOutputThatIsTheInputIsRefused) {
+  ASSERT_TRUE(dir_.WriteFile("a.txt", "@topic 1 A\ntext\n"));
+  ASSERT_EQ(Run({"a.txt", "a.hlp"}).status.code, kExitOk);
+  fs::create_symlink("a.txt", dir_.Path() / "soft.txt");
+  fs::create_hard_link(dir_.Path() / "a.txt", dir_.Path() / "hard.txt");
+  fs::create_symlink("a.hlp", dir_.Path() / "soft.hlp");
+  const std::string before = dir_.ReadFile(GetParam().kept);
+  const PlainRun run = Run(GetParam().args);
+  EXPECT_EQ(run.status.code, kExitUsage);
+  const std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 1u) << run.output;
+  EXPECT_TRUE(lines[0].starts_with(std::string(GetParam().output) + ": is the file being read"))
+      << run.output;
+  EXPECT_EQ(dir_.ReadFile(GetParam().kept), before);
+  EXPECT_EQ(dir_.Entries(),
+            (std::vector<std::string>{"a.hlp", "a.txt", "hard.txt", "soft.hlp", "soft.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SameFileTest,
+    ::testing::Values(
+        SameFileCase{"CompileOverItsSource", {"a.txt", "a.txt"}, "a.txt", "a.txt"},
+        SameFileCase{"CompileThroughASymlink", {"a.txt", "soft.txt"}, "soft.txt", "a.txt"},
+        SameFileCase{"CompileFromASymlink", {"soft.txt", "./a.txt"}, "./a.txt", "a.txt"},
+        SameFileCase{"CompileOverAHardLink", {"a.txt", "hard.txt"}, "hard.txt", "a.txt"},
+        SameFileCase{"DumpOverItsFile", {"--dump", "a.hlp", "a.hlp"}, "a.hlp", "a.hlp"},
+        SameFileCase{"DumpThroughASymlink", {"--dump", "a.hlp", "soft.hlp"}, "soft.hlp", "a.hlp"}),
+    test::CaseName());
 
 TEST_F(MakeHelpTest, AWarningStillWritesTheFile) {
   ASSERT_TRUE(dir_.WriteFile("long.txt", "@width 20\n@topic 1 A name too long for it\n@index 1\n"));
