@@ -63,6 +63,25 @@ TEST_F(LauncherTest, AMissingUtilityIsExplainedUntilAKey) {
   EXPECT_TRUE(ScreenShows({MenuShows(MailPullDown(), 4)}));
 }
 
+// A utility that asks the terminal something and ends before the answer comes: the answer
+// reaches KorTools, with the Mail pull-down open, and must choose nothing ("rgb" holds the
+// hot letter of BasePak).
+TEST_F(LauncherTest, ATerminalsLateAnswerToAUtilityIsNoKeys) {
+  MakeScript("KORLINK.EXE", "printf '\\033]11;?\\033\\\\'\n");
+  MakeScript("BASEPAK.EXE", "touch basepak-ran\n");
+  ASSERT_TRUE(StartAtTheBar());
+  ASSERT_TRUE(OpenFromTheBar(MailPullDown()));
+  ASSERT_TRUE(Press(Char(U'l')));
+  ASSERT_TRUE(ScreenShows({MenuShows(MailPullDown(), 5)}));
+  ASSERT_TRUE(term_.Send("\x1b]11;rgb:1234/5678/9abc\x1b\\"));
+  ASSERT_TRUE(Press(kUp));  // a key after the answer shows that the answer has been read
+  ASSERT_TRUE(ScreenShows({MenuShows(MailPullDown(), 4)}));
+  ASSERT_TRUE(term_.Send("\x1b]11;rgb:1234/5678/9abc\x07\x1bP1$r0m\x1b\\"));
+  ASSERT_TRUE(Press(kDown));
+  ASSERT_TRUE(ScreenShows({MenuShows(MailPullDown(), 5)}));
+  EXPECT_FALSE(fs::exists(dir_.Path() / "basepak-ran"));
+}
+
 // Where the shell comes from. "stand-in" is the script "shell" of the case's directory by its
 // full name, "stand-in on PATH" by its bare name with the directory on PATH; null is unset.
 struct ShellCase {

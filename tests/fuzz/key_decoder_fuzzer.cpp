@@ -1,8 +1,10 @@
 // The key decoder: bytes and their arrival times in, keys out. Two properties:
 // - bytes in pieces give the keys of the bursts they form: pieces less than the wait apart
 //   decode as if they came at once, and a longer gap settles what waits before it;
-// - a stream of whole known sequences and single bytes gives exactly their keys, however it
-//   is cut and timed, so no key ever comes from inside a sequence.
+// - a stream of whole known sequences, single bytes and escape sequences the map does not
+//   know (control sequences, overlong ones among them, X10 mouse reports, the terminal's
+//   strings) gives exactly the keys of the known ones and the bytes, however it is cut and
+//   timed: no key ever comes from inside a sequence, nor from one the map does not know.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -109,20 +111,96 @@ std::optional<Key> SingleByteKey(const std::vector<KeySequence>& map, std::uint8
   return known == map.end() ? Key{byte} : known->key;
 }
 
+char ByteIn(FuzzInput& in, unsigned low, unsigned high) {
+  return static_cast<char>(low + in.Below(high - low + 1));
+}
+
+// ESC [, ESC O or the Linux console's ESC [ [, then parameter, intermediate and final bytes;
+// long enough now and then to be overlong.
+std::string ControlSequence(FuzzInput& in) {
+  static constexpr const char* kIntroducers[] = {"\x1b[", "\x1bO", "\x1b[["};
+  std::string bytes = kIntroducers[in.Below(3)];
+  for (std::size_t n = in.Below(48); n > 0; --n) bytes += ByteIn(in, 0x30, 0x3F);
+  for (std::size_t n = in.Below(3); n > 0; --n) bytes += ByteIn(in, 0x20, 0x2F);
+  bytes += ByteIn(in, 0x40, 0x7E);
+  return bytes;
+}
+
+// ESC [ M and three values, each as one byte or, from 96 up, two (the UTF-8 form).
+std::string X10MouseReport(FuzzInput& in) {
+  std::string bytes = "\x1b[M";
+  for (int value = 0; value < 3; ++value) {
+    const auto code = static_cast<unsigned>(32 + in.Below(300));
+    if (code < 0x80) {
+      bytes += static_cast<char>(code);
+    } else {
+      bytes += static_cast<char>(0xC0 | (code >> 6));
+      bytes += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return bytes;
+}
+
+// OSC, DCS, APC, PM or SOS, 7-bit or C1, with any bytes but the ones that end or cancel a
+// string, and one of its terminators.
+std::string TerminalString(FuzzInput& in, bool utf8) {
+  static constexpr const char* kIntroducers[] = {"\x1b]", "\x1bP", "\x1b_",    "\x1b^",
+                                                 "\x1bX", "\x9d",  "\xc2\x9d", "\x90"};
+  std::string bytes = kIntroducers[in.Below(utf8 ? 8 : 6)];
+  for (std::size_t n = in.Below(64); n > 0; --n) {
+    const char c = static_cast<char>(in.Byte());
+    if (c != 0x07 && c != 0x18 && c != 0x1A && c != 0x1B && c != '\x9c' && c != '\xc2') {
+      bytes += c;
+    }
+  }
+  const char* const kTerminators[] = {"\x07", "\x1b\\", utf8 ? "\xc2\x9c" : "\x9c"};
+  return bytes + kTerminators[in.Below(3)];
+}
+
+// An escape sequence that no sequence of the map starts, nor starts with; empty when the one
+// drawn is known.
+std::string UnknownSequence(FuzzInput& in, const std::vector<KeySequence>& map, bool utf8) {
+  std::string bytes;
+  switch (in.Below(3)) {
+    case 0:
+      bytes = ControlSequence(in);
+      if (bytes == "\x1b[M") return {};  // the start of an X10 report
+      break;
+    case 1:
+      bytes = X10MouseReport(in);
+      break;
+    default:
+      return TerminalString(in, utf8);
+  }
+  const bool known = std::any_of(map.begin(), map.end(), [&](const KeySequence& s) {
+    return !s.bytes.empty() && (bytes.starts_with(s.bytes) || s.bytes.starts_with(bytes));
+  });
+  return known ? std::string() : bytes;
+}
+
 void CheckWholeSequences(FuzzInput& in, const std::vector<KeySequence>& map, bool utf8) {
   const std::vector<KeySequence> whole = WholeSequences(map);
   std::string stream;
   std::vector<std::size_t> tokenEnds;
   std::vector<Key> expected;
   while (!in.Empty() && expected.size() < 48) {
-    const std::uint8_t choice = in.Byte();
-    if (choice & 1) {
-      const KeySequence& s = whole[in.Below(whole.size())];
-      stream += s.bytes;
-      expected.push_back(s.key);
-    } else if (const auto key = SingleByteKey(map, choice >> 1)) {
-      stream += static_cast<char>(choice >> 1);
-      expected.push_back(*key);
+    switch (in.Byte() % 3) {
+      case 0: {
+        const KeySequence& s = whole[in.Below(whole.size())];
+        stream += s.bytes;
+        expected.push_back(s.key);
+        break;
+      }
+      case 1: {
+        const std::uint8_t byte = in.Byte() & 0x7F;
+        if (const auto key = SingleByteKey(map, byte)) {
+          stream += static_cast<char>(byte);
+          expected.push_back(*key);
+        }
+        break;
+      }
+      default:
+        stream += UnknownSequence(in, map, utf8);
     }
     tokenEnds.push_back(stream.size());
   }
@@ -137,7 +215,7 @@ void CheckWholeSequences(FuzzInput& in, const std::vector<KeySequence>& map, boo
     at += length;
   }
   Check(DecodePieces(map, utf8, pieces) == expected,
-        "whole sequences and single bytes give exactly their keys");
+        "known sequences and single bytes give exactly their keys, unknown sequences none");
 }
 
 }  // namespace

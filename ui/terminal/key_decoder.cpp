@@ -10,6 +10,9 @@
 namespace kor {
 namespace {
 
+constexpr char kBel = 0x07;
+constexpr char kCan = 0x18;
+constexpr char kSub = 0x1A;
 constexpr char kEsc = 0x1B;
 // An unfinished sequence this long is garbage, not a key still arriving.
 constexpr std::size_t kMaxSequenceLength = 32;
@@ -23,27 +26,40 @@ bool IsControl(char c) {
   return InRange(c, 0x00, 0x1F) || c == 0x7F;
 }
 
+// The C1 controls that open a terminal's string: DCS, SOS, OSC, PM and APC.
+bool OpensString(char32_t c) {
+  return c == 0x90 || c == 0x98 || c == 0x9D || c == 0x9E || c == 0x9F;
+}
+
+// After ESC: the same strings in their 7-bit form.
+bool OpensStringAfterEsc(char c) {
+  return c == 'P' || c == 'X' || c == ']' || c == '^' || c == '_';
+}
+
 }  // namespace
 
-KeyDecoder::KeyDecoder(std::vector<KeySequence> sequences, bool utf8)
-    : sequences_(std::move(sequences)), utf8_(utf8) {}
+KeyDecoder::KeyDecoder(std::vector<KeySequence> sequences, bool utf8, int waitMs)
+    : sequences_(std::move(sequences)), utf8_(utf8), waitMs_(waitMs) {}
 
 // Never settles what waits: bytes that come now continue it, however late they were read.
 void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
   if (bytes.empty()) return;
-  if (nowMs - lastByteMs_ >= kSequenceWaitMs) droppingOverlong_ = false;
+  if (nowMs - lastByteMs_ >= waitMs_) {
+    droppingOverlong_ = false;
+    inString_ = false;
+  }
   pending_.append(bytes);
   lastByteMs_ = nowMs;
   Decode(false);
 }
 
 void KeyDecoder::Expire(std::int64_t nowMs) {
-  if (!pending_.empty() && nowMs - lastByteMs_ >= kSequenceWaitMs) Decode(true);
+  if (!pending_.empty() && nowMs - lastByteMs_ >= waitMs_) Decode(true);
 }
 
 std::optional<std::int64_t> KeyDecoder::Deadline() const {
   if (pending_.empty()) return std::nullopt;
-  return lastByteMs_ + kSequenceWaitMs;
+  return lastByteMs_ + waitMs_;
 }
 
 std::optional<Key> KeyDecoder::TakeKey() {
@@ -55,6 +71,7 @@ std::optional<Key> KeyDecoder::TakeKey() {
 
 void KeyDecoder::Clear() {
   droppingOverlong_ = false;
+  inString_ = false;
   pending_.clear();
   keys_.clear();
 }
@@ -69,8 +86,15 @@ void KeyDecoder::Decode(bool expired) {
 
 std::size_t KeyDecoder::DecodeOne(bool expired) {
   const std::string_view bytes = pending_;
-  if (droppingOverlong_ && InRange(bytes[0], 0x20, 0x3F)) return 1;
-  droppingOverlong_ = false;
+  if (inString_) {
+    const std::size_t used = SkipString(bytes, expired);
+    if (used > 0 || inString_) return used;
+  }
+  if (droppingOverlong_) {
+    if (InRange(bytes[0], 0x20, 0x3F)) return 1;
+    droppingOverlong_ = false;
+    if (InRange(bytes[0], 0x40, 0x7E)) return 1;  // its final byte goes with it
+  }
   // The table goes first, so a known longer sequence is never cut short by the generic rules.
   const Match match = MatchSequence(bytes);
   if (match.longerPossible && !expired) return 0;
@@ -93,6 +117,7 @@ std::size_t KeyDecoder::DecodeEscape(std::string_view bytes, bool expired) {
   }
   const char second = bytes[1];
   if (second == '[' || second == 'O') return DecodeControlSequence(bytes, expired);
+  if (OpensStringAfterEsc(second)) return DecodeStringIntroducer(bytes, expired);
   if (second == kEsc || IsControl(second)) {
     keys_.push_back(kKeyEsc);  // the byte after it starts afresh
     return 1;
@@ -107,7 +132,8 @@ std::size_t KeyDecoder::DecodeEscape(std::string_view bytes, bool expired) {
 // table does not know is dropped whole, never read as Esc and letters: so are the SGR and
 // urxvt mouse reports (ESC [ < b;x;y M or m, ESC [ b;x;y M); ESC [ M brings three raw bytes.
 // One that grows to kMaxSequenceLength is dropped there, and so are its further parameter and
-// intermediate bytes: the same bytes give the same keys however they are split.
+// intermediate bytes and its final byte: the same bytes give the same keys however they are
+// split.
 std::size_t KeyDecoder::DecodeControlSequence(std::string_view bytes, bool expired) {
   if (bytes.substr(1, 2) == "[M") return DecodeX10Mouse(bytes, expired);
   const std::size_t end = std::min(bytes.size(), kMaxSequenceLength);
@@ -164,10 +190,61 @@ std::size_t KeyDecoder::DecodeX10Mouse(std::string_view bytes, bool expired) {
   return i;
 }
 
+// ESC P and ESC X are Alt-P and Alt-X too: only a byte that follows at once makes a string of
+// them.
+std::size_t KeyDecoder::DecodeStringIntroducer(std::string_view bytes, bool expired) {
+  const bool alsoALetter = bytes[1] == 'P' || bytes[1] == 'X';
+  if (alsoALetter && bytes.size() == 2) {
+    if (!expired) return 0;
+    keys_.push_back(AltLetterKey(bytes[1]));
+    return 2;
+  }
+  inString_ = true;
+  return 2;
+}
+
+// A string runs to BEL or ST (ESC \, or its C1 byte); CAN and SUB cancel it, and an ESC that
+// starts anything else ends it and starts afresh. Its bytes are dropped as they come, never
+// kept, so a string of any length holds nothing; like any sequence, a pause ends it.
+std::size_t KeyDecoder::SkipString(std::string_view bytes, bool expired) {
+  const char terminatorLead = utf8_ ? '\xC2' : '\x9C';  // ST as UTF-8, or as the byte
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == kBel || c == kCan || c == kSub) {
+      inString_ = false;
+      return i + 1;
+    }
+    if (c != kEsc && c != terminatorLead) continue;
+    if (c == '\x9C') {
+      inString_ = false;
+      return i + 1;
+    }
+    if (i + 1 == bytes.size()) {
+      if (!expired) return i;  // what follows decides
+      inString_ = false;
+      return i + 1;
+    }
+    const char next = bytes[i + 1];
+    if (c == kEsc) {
+      inString_ = false;
+      return next == '\\' ? i + 2 : i;
+    }
+    if (next == '\x9C') {
+      inString_ = false;
+      return i + 2;
+    }
+  }
+  return bytes.size();
+}
+
 std::size_t KeyDecoder::DecodeUtf8(std::string_view bytes, bool expired) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   if (!utf8_) {
-    PutCharacter(lead);  // Latin-1: the byte is the code point
+    if (OpensString(lead)) {
+      inString_ = true;
+    } else {
+      PutCharacter(lead);  // Latin-1: the byte is the code point
+    }
     return 1;
   }
   std::size_t length = 0;
@@ -182,7 +259,8 @@ std::size_t KeyDecoder::DecodeUtf8(std::string_view bytes, bool expired) {
     length = 4;
     codePoint = lead & 0x07u;
   } else {
-    return 1;  // not the start of a character
+    inString_ = OpensString(lead);  // a terminal's 8-bit C1 control; else no character
+    return 1;
   }
   for (std::size_t i = 1; i < length; ++i) {
     if (i == bytes.size()) return expired ? i : 0;
@@ -192,7 +270,10 @@ std::size_t KeyDecoder::DecodeUtf8(std::string_view bytes, bool expired) {
   }
   constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
   const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-  if (codePoint >= kSmallest[length] && codePoint <= 0x10FFFF && !surrogate) {
+  if (codePoint < kSmallest[length] || codePoint > 0x10FFFF || surrogate) return length;
+  if (OpensString(codePoint)) {
+    inString_ = true;
+  } else {
     PutCharacter(codePoint);
   }
   return length;

@@ -10,18 +10,19 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/terminal/key_map.h"
 #include "ui/screen/keys.h"
+#include "ui/terminal/key_map.h"
 
 namespace kor {
 
 class KeyDecoder {
  public:
-  // How long an unfinished sequence waits for its next byte before it is settled.
+  // How long an unfinished sequence waits for its next byte before it is settled, unless
+  // the caller gives another wait.
   static constexpr int kSequenceWaitMs = 50;
 
   // utf8: typed characters arrive as UTF-8; otherwise bytes from 80h up are Latin-1.
-  KeyDecoder(std::vector<KeySequence> sequences, bool utf8);
+  KeyDecoder(std::vector<KeySequence> sequences, bool utf8, int waitMs = kSequenceWaitMs);
 
   // Bytes as read from the terminal; nowMs is when they were read.
   void Feed(std::string_view bytes, std::int64_t nowMs);
@@ -59,6 +60,8 @@ class KeyDecoder {
   std::size_t DecodeEscape(std::string_view bytes, bool expired);
   std::size_t DecodeControlSequence(std::string_view bytes, bool expired);
   std::size_t DecodeX10Mouse(std::string_view bytes, bool expired);
+  std::size_t DecodeStringIntroducer(std::string_view bytes, bool expired);
+  std::size_t SkipString(std::string_view bytes, bool expired);
   void NoteCursorReport(std::string_view sequence);
   std::size_t DecodeUtf8(std::string_view bytes, bool expired);
   Match MatchSequence(std::string_view bytes) const;
@@ -66,9 +69,11 @@ class KeyDecoder {
 
   std::vector<KeySequence> sequences_;
   bool utf8_;
+  int waitMs_;
   std::string pending_;
   std::int64_t lastByteMs_ = 0;
   bool droppingOverlong_ = false;  // the rest of an overlong sequence is still arriving
+  bool inString_ = false;          // inside a terminal's string (OSC, DCS, APC, PM, SOS)
   std::deque<Key> keys_;
   std::optional<CursorReport> cursorReport_;
 };

@@ -19,6 +19,12 @@ std::vector<KeySequence> BuiltInMap(const std::string& kbs = "\x7f") {
   return BuildKeyMap([kbs](const char* name) { return std::string(name) == "kbs" ? kbs : ""; });
 }
 
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 std::vector<Key> TakeAll(KeyDecoder& decoder) {
   std::vector<Key> keys;
   while (const auto key = decoder.TakeKey()) keys.push_back(*key);
@@ -98,10 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"UnknownLinuxKeyDroppedWhole", {{"\x1b[[Fx"}}, {'x'}},
         DecodeCase{"ControlByteBreaksASequence", {{"\x1b[1\r"}}, {kKeyEnter}},
         DecodeCase{
-            "OverlongSequenceDroppedAtOnce", {{"\x1b[" + std::string(41, '1') + "x"}}, {'x'}},
+            "OverlongSequenceDroppedAtOnce", {{"\x1b[" + std::string(41, '1') + "xy"}}, {'y'}},
         DecodeCase{"OverlongSequenceDroppedInPieces",
-                   {{"\x1b[" + std::string(40, '1'), 0}, {"1x", 10}},
+                   {{"\x1b[" + std::string(40, '1'), 0}, {"1x", 10}, {"y", 20}},
+                   {'y'}},
+        DecodeCase{"OverlongSequenceLosesItsFinalByte", {{"\x1b[" + Repeat("1;", 15) + "A"}}, {}},
+        DecodeCase{"OverlongSequenceWithEndlessParameters",
+                   {{"\x1b[" + Repeat("1;", 100000) + "Ax"}},
                    {'x'}},
+        DecodeCase{"OverlongSequenceBrokenByAControlByte",
+                   {{"\x1b[" + std::string(40, '1') + "\r"}},
+                   {kKeyEnter}},
         DecodeCase{"OverlongSequenceEndsWithAPause",
                    {{"\x1b[" + std::string(40, '1'), 0}, {"1x", 60}},
                    {'1', 'x'}},
@@ -114,6 +127,44 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"BurstCutAfterItsEscReadLate",
                    {{"\x1b[B\x1b", 0}, {"[B\x1b[B", 500, Arrival::Waiting}},
                    {kKeyDown, kKeyDown, kKeyDown}},
+        DecodeCase{
+            "OscEndedByStDroppedWhole", {{"a\x1b]11;rgb:1234/5678/9abc\x1b\\b"}}, {'a', 'b'}},
+        DecodeCase{"OscEndedByBelDroppedWhole", {{"\x1b]10;rgb:ffff/ffff/ffff\ab"}}, {'b'}},
+        DecodeCase{"TitleReportDroppedWhole", {{"\x1b]lKorTools \xc3\xa9\x1b\\x"}}, {'x'}},
+        DecodeCase{"DecrqssAnswerDroppedWhole", {{"\x1bP1$r0;1m\x1b\\x"}}, {'x'}},
+        DecodeCase{"ApcPmAndSosDroppedWhole",
+                   {{"\x1b_Gi=1;OK\x1b\\a\x1b^note\x1b\\b\x1bXstart\x1b\\c"}},
+                   {'a', 'b', 'c'}},
+        DecodeCase{"StringWithControlBytesDroppedWhole", {{"\x1bPq\r\n\t\x1c#0;2\x1b\\x"}}, {'x'}},
+        DecodeCase{"StringSplitAnywhere",
+                   {{"\x1b", 0}, {"]11;rgb:1", 10}, {"234/5678/9abc\x1b", 20}, {"\\b", 30}},
+                   {'b'}},
+        DecodeCase{"StringEndsWithAPause", {{"\x1b]11;rgb:1234", 0}, {"ab", 60}}, {'a', 'b'}},
+        DecodeCase{"StringCancelledByCan", {{"\x1b]11;rgb\x18x"}}, {'x'}},
+        DecodeCase{"EscInsideAStringStartsAfresh", {{"\x1b]11;rgb\x1b[Ax"}}, {kKeyUp, 'x'}},
+        DecodeCase{"EscAtTheEndOfAStringGoesWithIt", {{"\x1b]11;rgb\x1b", 0}}, {}},
+        DecodeCase{"EscPAloneIsAltP", {{"\x1bP", 0}, {"x", 60}}, {AltLetterKey('p'), 'x'}},
+        DecodeCase{"EscXAloneIsAltX", {{"\x1bX"}}, {AltLetterKey('x')}},
+        DecodeCase{"EscRightBracketAloneIsDropped", {{"\x1b]", 0}, {"x", 60}}, {'x'}},
+        DecodeCase{"EmptyDcsDroppedWhole", {{"\x1bP\x1b\\x"}}, {'x'}},
+        DecodeCase{"C1StringsInUtf8",
+                   {{"\xc2\x9d"
+                     "11;rgb:0/0/0\xc2\x9c"
+                     "a\x9d"
+                     "11;rgb\x07"
+                     "b\xc2\x90"
+                     "1$r\x1b\\c"}},
+                   {'a', 'b', 'c'}},
+        DecodeCase{"RawStByteInsideUtf8TextIsText", {{"\x1b]2;\xc3\x9c\x07x"}}, {'x'}},
+        DecodeCase{"C1StringsInLatin1",
+                   {{"\x9d"
+                     "11;rgb:0/0/0\x9c"
+                     "a\x90"
+                     "1$r\x9c"
+                     "b\x9f"
+                     "G\x07\xe9"}},
+                   {'a', 'b', 0x82},
+                   false},
         DecodeCase{"X10MouseReportDroppedWhole", {{"\x1b[M #Hx\x1b[M`!!y"}}, {'x', 'y'}},
         DecodeCase{"X10MouseReportSplitOverReads", {{"\x1b[", 0}, {"M #", 10}, {"Hx", 20}}, {'x'}},
         DecodeCase{"X10MouseReportWithUtf8Coordinates", {{"\x1b[M \xc2\x80\xc2\x85x"}}, {'x'}},
@@ -203,8 +254,34 @@ TEST(KeyDecoderTest, EndlessParametersAreDroppedWithoutWaiting) {
   KeyDecoder decoder(BuiltInMap(), true);
   decoder.Feed("\x1b[" + std::string(100, '1'), 0);
   EXPECT_FALSE(decoder.Deadline().has_value());
-  decoder.Feed("x", 1);
+  decoder.Feed("xy", 1);
+  EXPECT_EQ(TakeAll(decoder), std::vector<Key>{'y'});
+}
+
+TEST(KeyDecoderTest, AStringOfAnyLengthHoldsNothing) {
+  KeyDecoder decoder(BuiltInMap(), true);
+  decoder.Feed("\x1bP", 0);
+  for (int i = 1; i <= 1000; ++i) {
+    decoder.Feed(std::string(1000, 'q'), i % 40);
+    EXPECT_FALSE(decoder.Deadline().has_value());
+  }
+  decoder.Feed("\x1b\\x", 40);
   EXPECT_EQ(TakeAll(decoder), std::vector<Key>{'x'});
+}
+
+TEST(KeyDecoderTest, TheWaitIsTheCallersToGive) {
+  KeyDecoder decoder(BuiltInMap(), true, 200);
+  decoder.Feed("\x1b", 0);
+  EXPECT_EQ(decoder.Deadline(), 200);
+  decoder.Expire(199);
+  decoder.Feed("[", 60);
+  decoder.Expire(259);
+  decoder.Feed("C", 120);
+  decoder.Feed("\x1b", 400);
+  decoder.Expire(599);
+  EXPECT_EQ(TakeAll(decoder), std::vector<Key>{kKeyRight});
+  decoder.Expire(600);
+  EXPECT_EQ(TakeAll(decoder), std::vector<Key>{kKeyEsc});
 }
 
 struct BackspaceCase {
