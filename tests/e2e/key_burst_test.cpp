@@ -1,5 +1,6 @@
 // Keys typed faster than a slow link carries the screen: a burst of cursor keys is read in
 // pieces while the program waits to write, and every key of it still arrives whole.
+#include <chrono>
 #include <string>
 
 #include "tests/e2e/menu_fixture.h"
@@ -40,6 +41,20 @@ TEST_F(KeyBurstTest, ArrowsOnASlowLinkEachMoveOnceAndRunNothing) {
   const int items = static_cast<int>(MailPullDown().items.size());
   EXPECT_TRUE(ScreenShows({MenuShows(MailPullDown(), kArrows % items)}));
   EXPECT_EQ(dir_.ReadFile("ran"), "");
+}
+
+// A link that brings each byte 60 ms after the one before: with ESCDELAY longer than that,
+// an arrow stays an arrow, and Esc alone is still Esc.
+TEST_F(KeyBurstTest, WithEscdelayArrowsWhoseBytesComeApartStayArrows) {
+  ProgramOptions options = Options();
+  options.env["ESCDELAY"] = "200";
+  ASSERT_TRUE(StartAtTheBar(options));
+  ASSERT_TRUE(term_.SendSpaced("\x1b[C", std::chrono::milliseconds(60)));
+  ASSERT_TRUE(ScreenShows({BarOnlyShows(KorUtilsPullDown())}));
+  ASSERT_TRUE(term_.SendSpaced("\x1bOD", std::chrono::milliseconds(60)));
+  ASSERT_TRUE(ScreenShows({BarOnlyShows(FilePullDown())}));
+  ASSERT_TRUE(term_.Send("\x1b"));
+  ExpectFarewell();
 }
 
 }  // namespace

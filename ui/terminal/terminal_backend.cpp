@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <clocale>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -68,6 +70,20 @@ std::int64_t NowMs() {
 std::size_t CellIndex(int row, int col) {
   const int index = row * kScreenCols + col;
   return static_cast<std::size_t>(index);
+}
+
+// ESCDELAY, in milliseconds as ncurses programs take it, for a link that brings a sequence's
+// bytes slowly; the decoder's own wait when it is unset or no number.
+int EscapeWaitMs() {
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr) return KeyDecoder::kSequenceWaitMs;
+  const char* const end = text + std::strlen(text);
+  int ms = 0;
+  const auto [stop, error] = std::from_chars(text, end, ms);
+  if (error != std::errc{} || stop != end || stop == text || ms < 0) {
+    return KeyDecoder::kSequenceWaitMs;
+  }
+  return ms;
 }
 
 ColourScheme ChooseScheme(const TerminalCapabilities& caps) {
@@ -154,7 +170,7 @@ class TerminalBackend final : public ScreenBackend {
   TerminalBackend(std::unique_ptr<TerminalSession> session, std::vector<KeySequence> keys,
                   bool utf8)
       : session_(std::move(session)),
-        decoder_(std::move(keys), utf8),
+        decoder_(std::move(keys), utf8, EscapeWaitMs()),
         utf8_(utf8),
         scheme_(ChooseScheme(session_->Capabilities())),
         wanted_(kCellCount),

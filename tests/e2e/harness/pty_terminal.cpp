@@ -31,6 +31,14 @@ bool PtyTerminal::Send(std::string_view bytes) {
   return Reply() && process_.Write(bytes);
 }
 
+bool PtyTerminal::SendSpaced(std::string_view bytes, std::chrono::milliseconds gap) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0) PumpFor(gap);
+    if (!Send(bytes.substr(i, 1))) return false;
+  }
+  return true;
+}
+
 bool PtyTerminal::PressKey(VTermKey key, VTermModifier mod) {
   emulator_.PressKey(key, mod);
   return Reply();

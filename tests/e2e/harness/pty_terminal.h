@@ -28,6 +28,9 @@ class PtyTerminal {
 
   // Raw bytes, exactly as given ("\x1b" Esc, "\r" Enter, "\x1bs" Alt-S).
   bool Send(std::string_view bytes);
+  // The bytes one by one, the gap apart, as a link that carries them slowly delivers them;
+  // the output is read meanwhile.
+  bool SendSpaced(std::string_view bytes, std::chrono::milliseconds gap);
   // Keys encoded by the emulator for its current modes, so cursor keys follow the
   // application-cursor mode the program may have switched on.
   bool PressKey(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
