@@ -11,7 +11,7 @@
 namespace kor {
 namespace {
 
-static_assert(std::string_view(KORTOOLS_PROJECT_VERSION) == kProductNumber,
+static_assert(std::string_view(KORTOOLS_PROJECT_VERSION) == kVersionNumber,
               "the project's version in CMakeLists.txt and the product's number differ");
 
 constexpr std::string_view kUsage =

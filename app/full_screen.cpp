@@ -38,7 +38,7 @@ void PaintBackground() {
   WindowShow(state.backgroundWindow.get());
   for (int row : {1, 3, 24})
     ScreenWriteRepeat(1, row, 0xCD, kScreenCols, MapAttr(MakeAttr(White, Black)));
-  WriteCentred(11, kProductTitle, MapAttr(MakeAttr(LightGray, Blue)));
+  WriteCentred(11, kNameWithVersion, MapAttr(MakeAttr(LightGray, Blue)));
   WriteCentred(12, kProductSubtitle, MapAttr(MakeAttr(LightGray, Blue)));
   WriteCentred(13, kMakerCredit1, MapAttr(MakeAttr(LightGray, Blue)));
   WriteCentred(14, kMakerCredit2, MapAttr(MakeAttr(LightGray, Blue)));

@@ -48,18 +48,16 @@ const BarRow kBar[] = {
     {{" Mail ", 20, 2, 52, "Pack, Unpack"}, {}, PullDown::Mail},
 };
 
-constexpr MenuColours kColours = [] {
-  MenuColours colours{};
-  colours[kMenuFrameColour] = MakeAttr(White, Black);
-  colours[kMenuHeaderColour] = MakeAttr(LightCyan, Black);
-  colours[kMenuBodyColour] = MakeAttr(LightCyan, Black);
-  colours[kMenuHighlightColour] = MakeAttr(Black, LightGray);
-  colours[kMenuHotColour] = MakeAttr(Yellow, Black);
-  colours[kMenuHelpColour] = MakeAttr(White, Black);
-  colours[kMenuUnselectableColour] = MakeAttr(Cyan, Black);
-  colours[kMenuShadowColour] = MakeAttr(LightBlue, LightGray);
-  return colours;
-}();
+constexpr MenuColours kColours = {
+    .frame = MakeAttr(White, Black),
+    .header = MakeAttr(LightCyan, Black),
+    .body = MakeAttr(LightCyan, Black),
+    .highlight = MakeAttr(Black, LightGray),
+    .hot = MakeAttr(Yellow, Black),
+    .help = MakeAttr(White, Black),
+    .unselectable = MakeAttr(Cyan, Black),
+    .shadow = MakeAttr(LightBlue, LightGray),
+};
 // The top corners join the double line drawn across row 3 under the bar.
 constexpr FrameChars kPullDownFrame = {0xD1, 0xD4, 0xD1, 0xBE, 0xCD, 0xB3};
 constexpr std::uint8_t kHelpRow = 25;
@@ -85,7 +83,7 @@ std::vector<ItemRow> PullDownItems(const BarRow& bar) {
 std::unique_ptr<MenuTree> BuildMainMenu() {
   std::unique_ptr<MenuTree> menu = MenuCreate(/*selectChars=*/{}, /*displayHook=*/{});
   MenuAddPanel(/*x1=*/1, /*y1=*/2, kHelpRow, PanelLayout::Horizontal, kNoFrameChars, kColours,
-               /*header=*/" KorTools v1.00 ");
+               /*header=*/kMenuBarHeader);
   MenuSetPanelWidth(kScreenCols);
   for (const BarRow& bar : kBar) {
     AddItem(bar.entry);
@@ -103,7 +101,7 @@ void DispatchItem(std::uint32_t key) {
   if (key == kItemSetup) {
     EditSetup();
   } else if (key == kItemAbout) {
-    ShowAbout(kProductName, kProductVersion, kProductDate);
+    ShowAbout(kProductName, kVersionLabel, kProductDate);
     SaverReadKey();
     CloseAbout();
   } else if (key == kItemNodify) {

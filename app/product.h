@@ -6,18 +6,22 @@
 
 namespace kor {
 
+// Every text that shows the version is built from this one literal; the build checks that it is
+// the project's version.
+#define KORTOOLS_VERSION_NUMBER "1.00"
+
 constexpr const char* kProductName = "KorTools";
-constexpr const char* kProductNumber = "1.00";  // the build's project version, too
-constexpr const char* kProductVersion = " v1.00";
-constexpr const char* kProductTitle = "KorTools v1.00";
+constexpr const char* kVersionNumber = KORTOOLS_VERSION_NUMBER;      // "1.00"
+constexpr const char* kVersionLabel = " v" KORTOOLS_VERSION_NUMBER;  // " v1.00"
+constexpr const char* kNameWithVersion = "KorTools v" KORTOOLS_VERSION_NUMBER;
+constexpr const char* kMenuBarHeader = " KorTools v" KORTOOLS_VERSION_NUMBER " ";
+constexpr const char* kFarewellLine =
+    "\xFE Normal termination - thanks for using KorTools v" KORTOOLS_VERSION_NUMBER;
 constexpr const char* kProductSubtitle = "Korvan v1.10g1 Utilities Menu";
 constexpr const char* kProductDate = "9 September 1994";
 constexpr const char* kMakerCredit1 = "Linux edition by the KorTools developers";
 constexpr const char* kMakerCredit2 = "Free to use on every Korvan board";
 constexpr const char* kFamilyCredit = "Korvan BBS belongs to the Korvan authors";
-
-static_assert(std::string_view(kProductVersion).substr(2) == kProductNumber &&
-              std::string_view(kProductTitle).ends_with(kProductNumber));
 
 // The tool chain that built this program, as the about box names it.
 #if defined(__clang__)
@@ -30,7 +34,7 @@ constexpr const char* kCompilerName = "C++20";
 
 // What --version prints, the same for every program of the package.
 inline std::string VersionText(std::string_view program) {
-  return std::string(program) + " " + kProductNumber + "\n" + kProductTitle + ", " +
+  return std::string(program) + " " + kVersionNumber + "\n" + kNameWithVersion + ", " +
          kProductSubtitle + ", " + kProductDate + "\n" + kMakerCredit1 + "\n" + "Built with " +
          kCompilerName + "\n";
 }

@@ -52,7 +52,7 @@ void DrawMovingText(Wait& wait, std::int64_t now) {
     TextWindowClear();
     wait.col = RandomPlace(kTextLastCol);
     wait.row = RandomPlace(kTextLastRow);
-    ScreenWrite(wait.col, wait.row, kProductTitle, MapAttr(kNameAttr));
+    ScreenWrite(wait.col, wait.row, kNameWithVersion, MapAttr(kNameAttr));
     ScreenWrite(wait.col, wait.row + 1, "Screen Saver", MapAttr(kNameAttr));
     wait.lastDraw = now;
     wait.drawn = true;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/product.h"
 #include "ui/screen/screen.h"
 
 namespace kor {
@@ -56,7 +57,7 @@ bool ReportOverlayLoader(const OverlayLoader& loader) {
 
 void SayFarewell() {
   TextColourSet(kBrightWhite);
-  ConsoleWrite("\xFE Normal termination - thanks for using KorTools v1.00");
+  ConsoleWrite(kFarewellLine);
   ConsoleLineBreak();
   TextAttrSet(NormalAttr());
 }

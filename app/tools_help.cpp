@@ -7,18 +7,14 @@ namespace {
 
 using enum Colour;
 
-constexpr HelpColours kToolsHelpColours = [] {
-  HelpColours colours{};
-  colours[kHelpFrameColour] = MakeAttr(White, Cyan);
-  colours[kHelpTextColour] = MakeAttr(Black, Cyan);
-  colours[kHelpTitleColour] = MakeAttr(White, Cyan);
-  colours[kHelpCurrentRefColour] = MakeAttr(Yellow, Blue);
-  colours[kHelpRefColour] = MakeAttr(Yellow, Cyan);
-  colours[kHelpEmphasisColour] = MakeAttr(Yellow, Cyan);
-  colours[kHelpEmphasisColour + 1] = MakeAttr(White, Cyan);
-  colours[kHelpEmphasisColour + 2] = MakeAttr(LightBlue, Cyan);
-  return colours;
-}();
+constexpr HelpColours kToolsHelpColours = {
+    .frame = MakeAttr(White, Cyan),
+    .text = MakeAttr(Black, Cyan),
+    .title = MakeAttr(White, Cyan),
+    .currentRef = MakeAttr(Yellow, Blue),
+    .ref = MakeAttr(Yellow, Cyan),
+    .emphasis = {MakeAttr(Yellow, Cyan), MakeAttr(White, Cyan), MakeAttr(LightBlue, Cyan)},
+};
 
 struct ToolsHelpModule {
   HelpHandle helpHandle;

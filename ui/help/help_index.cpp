@@ -26,9 +26,13 @@ HelpIndexOutcome RunIndexList(const HelpRecord& help, FramedWindow& window,
                               const HelpIndexBlocks& blocks, std::uint16_t count,
                               std::uint16_t& topic) {
   const HelpColours& c = help.colours;
-  const PickColours colours = {
-      c[kHelpTextColour], c[kHelpFrameColour],      c[kHelpTitleColour], c[kHelpCurrentRefColour],
-      c[kHelpTextColour], c[kHelpCurrentRefColour], c[kHelpTextColour]};
+  const PickColours colours = {.item = c.text,
+                               .frame = c.frame,
+                               .search = c.title,
+                               .current = c.currentRef,
+                               .altItem = c.text,
+                               .altCurrent = c.currentRef,
+                               .unselectable = c.text};
   const PickItemText items = [&](std::uint16_t item) {
     std::string text(" ");  // appended: GCC 12 at -O3 warns (-Wrestrict) on " " + name
     text += TopicNameInBlock(blocks.names, help.header.nameSize, OrderedTopic(blocks, item));

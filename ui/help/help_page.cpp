@@ -23,16 +23,12 @@ std::uint16_t TextWord(const HelpRecord& help, std::size_t offset) {
   return static_cast<std::uint16_t>(TextByte(help, offset) | TextByte(help, offset + 1) << 8);
 }
 
-Attr RoleAttr(const HelpRecord& help, std::size_t index) {
-  return help.colours[index];
-}
-
 bool IsEmphasisMark(std::uint8_t b) {
   return b >= 1 && b <= kEmphasisMarkLast;
 }
 
 Attr EmphasisColour(const HelpRecord& help, std::uint8_t mark) {
-  return RoleAttr(help, kHelpEmphasisColour + mark - 1U);
+  return help.colours.emphasis[mark - 1U];
 }
 
 // A character at a position of the page; nothing goes beyond the right column or the window.
@@ -47,7 +43,7 @@ class PageMapBuilder {
  public:
   PageMapBuilder(const HelpRecord& help, HelpPageMap& map)
       : help_(help), map_(map), rowsPerPage_(help.height - 2) {
-    emphasis_.base = RoleAttr(help, kHelpTextColour);
+    emphasis_.base = help.colours.text;
     pageEmphasis_ = emphasis_;
   }
 
@@ -70,7 +66,7 @@ class PageMapBuilder {
     if (IsEmphasisMark(b)) {
       EmphasisApply(emphasis_, EmphasisColour(help_, b));
     } else if (b == kHelpCrossRefMark) {
-      EmphasisApply(emphasis_, RoleAttr(help_, kHelpRefColour));
+      EmphasisApply(emphasis_, help_.colours.ref);
     } else if (b == kHelpTargetMark) {
       Record(p);
       p += 2;
@@ -163,14 +159,13 @@ void BuildPageMap(const HelpRecord& help, HelpPageMap& map) {
 
 void DrawHelpFrame(const HelpRecord& help, const FramedWindow& window, const std::string& title) {
   const WindowFrame& f = window.frame;
-  DrawFrame(f.x1, f.y1, f.x2, f.y2, MapAttr(RoleAttr(help, kHelpFrameColour)),
-            MapAttr(RoleAttr(help, kHelpTitleColour)), title);
+  DrawFrame(f.x1, f.y1, f.x2, f.y2, MapAttr(help.colours.frame), MapAttr(help.colours.title),
+            title);
 }
 
 void ClearHelpWindow(const HelpRecord& help, const Rect& inner) {
   for (int row = inner.y1; row <= inner.y2; ++row) {
-    ScreenWriteRepeat(inner.x1, row, ' ', inner.x2 - inner.x1 + 1,
-                      MapAttr(RoleAttr(help, kHelpTextColour)));
+    ScreenWriteRepeat(inner.x1, row, ' ', inner.x2 - inner.x1 + 1, MapAttr(help.colours.text));
   }
 }
 
@@ -179,7 +174,7 @@ void DrawHelpPage(const HelpRecord& help, const HelpPageMap& map, const Rect& in
   const std::size_t page = map.page - 1U;
   HelpEmphasis emphasis = map.pageEmphasis[page];
   Attr attr = EmphasisTop(emphasis);
-  const Attr refAttr = RoleAttr(help, kHelpRefColour);
+  const Attr refAttr = help.colours.ref;
   const std::size_t currentMark = map.current == 0 ? help.text.size() : Ref(map, map.current).mark;
   int row = 1;
   int column = kFirstTextColumn;
@@ -197,7 +192,7 @@ void DrawHelpPage(const HelpRecord& help, const HelpPageMap& map, const Rect& in
         attr = EmphasisTop(emphasis);
       } else if (emphasis.depth < kHelpEmphasisDepth) {
         emphasis.stack[emphasis.depth++] = refAttr;
-        attr = p == currentMark ? RoleAttr(help, kHelpCurrentRefColour) : refAttr;
+        attr = p == currentMark ? help.colours.currentRef : refAttr;
       }
     } else if (b == kHelpTargetMark) {
       p += 2;
@@ -212,8 +207,7 @@ void DrawHelpPage(const HelpRecord& help, const HelpPageMap& map, const Rect& in
 void DrawCrossRef(const HelpRecord& help, const HelpPageMap& map, const Rect& inner,
                   std::uint8_t crossRef) {
   const HelpPageRef& ref = Ref(map, crossRef);
-  const Attr attr =
-      RoleAttr(help, crossRef == map.current ? kHelpCurrentRefColour : kHelpRefColour);
+  const Attr attr = crossRef == map.current ? help.colours.currentRef : help.colours.ref;
   int row = ref.row;
   int column = ref.column;
   for (std::size_t p = ref.mark + 1;; ++p) {
@@ -239,7 +233,7 @@ void DrawPageIndicator(const HelpRecord& help, const HelpPageMap& map) {
     if (map.page > 1) text[5] = '/';
   }
   ScreenWrite(help.leftColumn + help.header.windowWidth - kIndicatorFromRight,
-              help.topRow + help.height - 1, text, MapAttr(RoleAttr(help, kHelpFrameColour)));
+              help.topRow + help.height - 1, text, MapAttr(help.colours.frame));
 }
 
 std::uint8_t NeighbourCrossRef(const HelpPageMap& map, int direction) {

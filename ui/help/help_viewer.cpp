@@ -291,9 +291,9 @@ bool HelpShowTopic(HelpHandle& handle, std::uint16_t topic) {
   const int y1 = help.topRow;
   if (!WindowMake(window, x1, y1, x1 + help.header.windowWidth - 1, y1 + help.height - 1,
                   help.framed, /*clearOnShow=*/true, /*keepContents=*/false,
-                  /*windowAttr=*/help.colours[kHelpTextColour],
-                  /*frameAttr=*/help.colours[kHelpFrameColour],
-                  /*headerAttr=*/help.colours[kHelpTitleColour], /*header=*/Title(help, topic)) ||
+                  /*windowAttr=*/help.colours.text,
+                  /*frameAttr=*/help.colours.frame,
+                  /*headerAttr=*/help.colours.title, /*header=*/Title(help, topic)) ||
       !WindowShow(window.get())) {
     WindowDispose(window);
     SetCurrentFrameChars(frameBefore);

@@ -18,14 +18,15 @@
 
 namespace kor {
 
-// One attribute per role, indexed by the constants below.
-using HelpColours = std::array<Attr, 8>;
-constexpr std::size_t kHelpFrameColour = 0;  // the frame and the page indicator
-constexpr std::size_t kHelpTextColour = 1;
-constexpr std::size_t kHelpTitleColour = 2;
-constexpr std::size_t kHelpCurrentRefColour = 3;
-constexpr std::size_t kHelpRefColour = 4;
-constexpr std::size_t kHelpEmphasisColour = 5;  // emphasis 1; 2 and 3 follow it
+// One attribute per role, in the order of the eight bytes a help colour set has.
+struct HelpColours {
+  Attr frame = 0;  // the frame and the page indicator
+  Attr text = 0;
+  Attr title = 0;
+  Attr currentRef = 0;
+  Attr ref = 0;
+  std::array<Attr, 3> emphasis{};  // under emphasis marks 1, 2 and 3
+};
 
 constexpr std::uint8_t HelpCmdRefAbove = 2;
 constexpr std::uint8_t HelpCmdRefBelow = 3;

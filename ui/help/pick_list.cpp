@@ -59,7 +59,10 @@ std::optional<PickList> Setup(FramedWindow* window, const PickItemText& itemText
   if (!WindowIsShown(window)) return std::nullopt;
   PickList list;
   list.itemText = &itemText;
-  std::transform(colours.begin(), colours.end(), list.colours.begin(), MapAttr);
+  list.colours = {MapAttr(colours.item),        MapAttr(colours.frame),
+                  MapAttr(colours.search),      MapAttr(colours.current),
+                  MapAttr(colours.altItem),     MapAttr(colours.altCurrent),
+                  MapAttr(colours.unselectable)};
   const Rect& inner = window->inner;
   list.left = inner.x1;
   list.top0 = inner.y1;
@@ -111,7 +114,7 @@ void DrawItem(const PickList& list, int r, int c, bool current) {
   text.resize(static_cast<std::size_t>(list.columnWidth), ' ');
   const int x = list.left + (c - 1) * list.columnWidth;
   const int y = list.top0 + r - 1;
-  ScreenWrite(x, y, text, list.colours[current ? kPickCurrentColour : kPickItemColour]);
+  ScreenWrite(x, y, text, current ? list.colours.current : list.colours.item);
   if (current) CursorMove(x, y);
 }
 
@@ -120,7 +123,7 @@ void DrawIndicator(const PickList& list) {
   std::string text(kIndicatorTemplate, static_cast<std::size_t>(list.moreLength - 1));
   text[1] = static_cast<char>(list.top > 1 ? kArrowUp : ' ');
   text[2] = static_cast<char>(list.top < list.lastTop ? kArrowDown : ' ');
-  ScreenWrite(list.moreCol, list.bottom, text, list.colours[kPickFrameColour]);
+  ScreenWrite(list.moreCol, list.bottom, text, list.colours.frame);
 }
 
 void DrawAll(const PickList& list) {
@@ -255,7 +258,7 @@ void ChoiceLoop(PickList& list) {
 void Erase(const PickList& list) {
   DrawItem(list, list.row, list.col, false);
   ScreenWriteRepeat(list.moreCol, list.bottom, list.horizontal, list.moreLength,
-                    list.colours[kPickFrameColour]);
+                    list.colours.frame);
 }
 
 }  // namespace
@@ -270,7 +273,7 @@ void DrawPickList(FramedWindow* window, const PickItemText& itemText, std::uint1
   // An unframed window has no corners: its last column holds items.
   if (!list->framed) return;
   const WindowFrame& f = window->frame;
-  const Attr attr = list->colours[kPickFrameColour];
+  const Attr attr = list->colours.frame;
   ScreenWriteRepeat(f.x2, f.y1, window->frameChars[kTopRightCorner], 1, attr);
   ScreenWriteRepeat(f.x2, f.y2, window->frameChars[kBottomRightCorner], 1, attr);
 }

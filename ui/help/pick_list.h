@@ -22,15 +22,16 @@ namespace kor {
 // The text of item n (1 to the item count); only the first column width of it is shown.
 using PickItemText = std::function<std::string(std::uint16_t item)>;
 
-// One attribute per role, indexed by the constants below.
-using PickColours = std::array<Attr, 7>;
-constexpr std::size_t kPickItemColour = 0;
-constexpr std::size_t kPickFrameColour = 1;  // the "more" indicator and the corners
-constexpr std::size_t kPickSearchColour = 2;
-constexpr std::size_t kPickCurrentColour = 3;
-constexpr std::size_t kPickAltItemColour = 4;
-constexpr std::size_t kPickAltCurrentColour = 5;
-constexpr std::size_t kPickUnselectableColour = 6;
+// One attribute per role, in the order of the seven bytes a pick list's colour set has.
+struct PickColours {
+  Attr item = 0;   // an item that is not current
+  Attr frame = 0;  // the "more" indicator and the corners
+  Attr search = 0;
+  Attr current = 0;
+  Attr altItem = 0;
+  Attr altCurrent = 0;
+  Attr unselectable = 0;
+};
 
 constexpr std::uint8_t PickCmdUp = 2;
 constexpr std::uint8_t PickCmdDown = 3;

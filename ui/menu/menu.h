@@ -25,16 +25,17 @@ enum class PanelLayout : std::uint8_t {
   Horizontal = 1,  // entries side by side on one row
 };
 
-// One attribute per role, indexed by the constants below.
-using MenuColours = std::array<Attr, 8>;
-constexpr std::size_t kMenuFrameColour = 0;
-constexpr std::size_t kMenuHeaderColour = 1;
-constexpr std::size_t kMenuBodyColour = 2;
-constexpr std::size_t kMenuHighlightColour = 3;
-constexpr std::size_t kMenuHotColour = 4;
-constexpr std::size_t kMenuHelpColour = 5;
-constexpr std::size_t kMenuUnselectableColour = 6;
-constexpr std::size_t kMenuShadowColour = 7;
+// One attribute per role, in the order of the eight bytes a menu's colour set has.
+struct MenuColours {
+  Attr frame = 0;
+  Attr header = 0;
+  Attr body = 0;  // the panel and its normal entries
+  Attr highlight = 0;
+  Attr hot = 0;
+  Attr help = 0;  // the help line
+  Attr unselectable = 0;
+  Attr shadow = 0;
+};
 
 // A panel given these frame characters has no frame and no header.
 constexpr FrameChars kNoFrameChars = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};

@@ -38,10 +38,10 @@ void FillFrameRecord(MenuPanel& panel) {
   frame.y1 = panel.y1;
   frame.x2 = panel.x2;
   frame.y2 = panel.y2;
-  frame.frameAttr = MapAttr(panel.colours[kMenuFrameColour]);
-  frame.windowAttr = MapAttr(panel.colours[kMenuBodyColour]);
-  frame.headerAttr = MapAttr(panel.colours[kMenuHeaderColour]);
-  frame.shadowAttr = MapAttr(panel.colours[kMenuShadowColour]);
+  frame.frameAttr = MapAttr(panel.colours.frame);
+  frame.windowAttr = MapAttr(panel.colours.body);
+  frame.headerAttr = MapAttr(panel.colours.header);
+  frame.shadowAttr = MapAttr(panel.colours.shadow);
 }
 
 // Links entry after the panel's current entry (at the front when there is none).

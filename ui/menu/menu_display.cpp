@@ -26,10 +26,6 @@ class PointerHidden {
   bool wasVisible_;
 };
 
-Attr RoleAttr(const MenuPanel& panel, std::size_t role) {
-  return MapAttr(panel.colours[role]);
-}
-
 // Pads with blanks to width; never shortens.
 std::string Padded(std::string text, int width) {
   if (static_cast<int>(text.size()) < width) text.resize(static_cast<std::size_t>(width), ' ');
@@ -64,15 +60,15 @@ void RestoreFrom(std::vector<std::uint8_t>& buffer, const Rect& rect) {
 void DrawPanelFrame(const MenuPanel& panel) {
   const FrameChars before = CurrentFrameChars();
   SetCurrentFrameChars(panel.frameChars);
-  DrawFrame(panel.x1, panel.y1, panel.x2, panel.y2, RoleAttr(panel, kMenuFrameColour),
-            RoleAttr(panel, kMenuHeaderColour), "");
+  DrawFrame(panel.x1, panel.y1, panel.x2, panel.y2, MapAttr(panel.colours.frame),
+            MapAttr(panel.colours.header), "");
   SetCurrentFrameChars(before);
   if (panel.header.empty()) return;
   const int width = panel.x2 - panel.x1 + 1;
   const std::string_view header =
       std::string_view(panel.header).substr(0, static_cast<std::size_t>(std::max(width, 0)));
   ScreenWrite(panel.x1 + (width - static_cast<int>(header.size())) / 2, panel.y1, header,
-              RoleAttr(panel, kMenuHeaderColour));
+              MapAttr(panel.colours.header));
 }
 
 }  // namespace
@@ -99,18 +95,17 @@ void MenuDrawEntry(const MenuTree& menu, const MenuPanel& panel, const MenuEntry
       std::min(place.text.size(), static_cast<std::size_t>(kScreenCols - place.col + 1)));
   PointerHidden pointer;
   if (!entry.selectable) {
-    ScreenWrite(place.col, place.row, place.text, RoleAttr(panel, kMenuUnselectableColour));
+    ScreenWrite(place.col, place.row, place.text, MapAttr(panel.colours.unselectable));
   } else if (&entry == panel.current) {
-    ScreenWrite(place.col, place.row, place.text, RoleAttr(panel, kMenuHighlightColour));
+    ScreenWrite(place.col, place.row, place.text, MapAttr(panel.colours.highlight));
     CursorMove(place.col, place.row);
     if (panel.helpRow != 0) {
-      ScreenWrite(1, panel.helpRow, Padded(entry.help, kScreenCols),
-                  RoleAttr(panel, kMenuHelpColour));
+      ScreenWrite(1, panel.helpRow, Padded(entry.help, kScreenCols), MapAttr(panel.colours.help));
     }
   } else {
-    ScreenWrite(place.col, place.row, place.text, RoleAttr(panel, kMenuBodyColour));
+    ScreenWrite(place.col, place.row, place.text, MapAttr(panel.colours.body));
     if (place.hot > 0 && place.hot <= static_cast<int>(place.text.size())) {
-      ScreenChangeAttr(place.col + place.hot - 1, place.row, 1, RoleAttr(panel, kMenuHotColour));
+      ScreenChangeAttr(place.col + place.hot - 1, place.row, 1, MapAttr(panel.colours.hot));
     }
   }
 }
@@ -120,12 +115,11 @@ void MenuOpenPanel(const MenuTree& menu, MenuPanel& panel) {
   PointerHidden pointer;
   if (panel.helpRow != 0) {
     if (!SaveInto(panel.helpSave, RowRect(panel.helpRow))) return;
-    ScreenWriteRepeat(1, panel.helpRow, ' ', kScreenCols, RoleAttr(panel, kMenuHelpColour));
+    ScreenWriteRepeat(1, panel.helpRow, ' ', kScreenCols, MapAttr(panel.colours.help));
   }
   if (!SaveInto(panel.window.saved, PanelRect(panel))) return;
   for (int row = panel.y1; row <= panel.y2; ++row) {
-    ScreenWriteRepeat(panel.x1, row, ' ', panel.x2 - panel.x1 + 1,
-                      RoleAttr(panel, kMenuBodyColour));
+    ScreenWriteRepeat(panel.x1, row, ' ', panel.x2 - panel.x1 + 1, MapAttr(panel.colours.body));
   }
   if (!panel.frameless) DrawPanelFrame(panel);
   if (panel.current && !panel.current->selectable) {

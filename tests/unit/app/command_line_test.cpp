@@ -139,7 +139,7 @@ TEST(CommandLineTest, VersionStartsWithTheProgramAndItsNumber) {
   for (const char* option : {"--version", "-V"}) {
     const Answered answered = Answer({option});
     ASSERT_EQ(answered.code, 0) << option;
-    EXPECT_EQ(FirstLine(answered.out), std::string("kortools ") + kProductNumber);
+    EXPECT_EQ(FirstLine(answered.out), std::string("kortools ") + kVersionNumber);
     EXPECT_EQ(answered.out, VersionText("kortools"));
     EXPECT_NE(answered.out.find(kProductSubtitle), std::string::npos) << answered.out;
     EXPECT_EQ(answered.err, "");

@@ -178,10 +178,10 @@ TEST_F(HelpPageTest, EmphasisMarksColourTheirText) {
   EXPECT_TRUE(Show(1));
   const int y = Inner().y1;
   const int x = Inner().x1 + 1;
-  EXPECT_EQ(CellOf(At(0), x, y).attr, kHelpColours[5]);
-  EXPECT_EQ(CellOf(At(0), x + 3, y).attr, kHelpColours[6]);
+  EXPECT_EQ(CellOf(At(0), x, y).attr, kHelpColours.emphasis[0]);
+  EXPECT_EQ(CellOf(At(0), x + 3, y).attr, kHelpColours.emphasis[1]);
   EXPECT_EQ(CellOf(At(0), x + 6, y).attr, kTextAttr);
-  EXPECT_EQ(CellOf(At(0), x + 11, y).attr, kHelpColours[7]);
+  EXPECT_EQ(CellOf(At(0), x + 11, y).attr, kHelpColours.emphasis[2]);
   EXPECT_EQ(Line(At(0), 1), " onetwoplainthree");
 }
 

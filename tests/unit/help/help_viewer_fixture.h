@@ -20,10 +20,10 @@
 
 namespace kor::test {
 
-constexpr HelpColours kHelpColours = {0x1F, 0x17, 0x1E, 0x70, 0x1A, 0x1B, 0x1C, 0x1D};
-constexpr Attr kTextAttr = kHelpColours[1];
-constexpr Attr kCurrentRefAttr = kHelpColours[3];
-constexpr Attr kRefAttr = kHelpColours[4];
+constexpr HelpColours kHelpColours = {0x1F, 0x17, 0x1E, 0x70, 0x1A, {0x1B, 0x1C, 0x1D}};
+constexpr Attr kTextAttr = kHelpColours.text;
+constexpr Attr kCurrentRefAttr = kHelpColours.currentRef;
+constexpr Attr kRefAttr = kHelpColours.ref;
 // The application's window: columns from 10, rows 7 to 21, 13 text rows.
 constexpr int kLeft = 10;
 constexpr int kTop = 7;

@@ -22,9 +22,9 @@
 namespace kor::test {
 
 constexpr PickColours kColours = {0x17, 0x1E, 0x1C, 0x70, 0x1A, 0x2A, 0x18};
-constexpr Attr kItemAttr = kColours[kPickItemColour];
-constexpr Attr kFrameAttr = kColours[kPickFrameColour];
-constexpr Attr kCurrentAttr = kColours[kPickCurrentColour];
+constexpr Attr kItemAttr = kColours.item;
+constexpr Attr kFrameAttr = kColours.frame;
+constexpr Attr kCurrentAttr = kColours.current;
 constexpr Attr kWindowFrameAttr = 0x13;  // differs from kFrameAttr, to see what the list writes
 
 // What the list had drawn and set when it asked for a key.

@@ -157,7 +157,7 @@ std::string MenuTest::Path() const {
     int count = 0;
     for (const MenuEntry* entry = panel->first.get(); entry; entry = entry->next.get()) {
       const MenuEntryPlace place = MenuPlaceEntry(*panel, *entry);
-      if (AttrAt(place.col, place.row) == panel->colours[kMenuHighlightColour]) {
+      if (AttrAt(place.col, place.row) == panel->colours.highlight) {
         highlighted = entry;
         ++count;
       }

@@ -105,8 +105,8 @@ TEST_F(MakeHelpTest, HelpAndVersionPrintAndSucceed) {
     const PlainRun version = Run({option});
     EXPECT_EQ(version.status.code, kExitOk) << option;
     EXPECT_EQ(version.output, VersionText("kortools-makehelp")) << option;
-    EXPECT_TRUE(version.output.starts_with(std::string("kortools-makehelp ") + kProductNumber +
-                                           "\n" + kProductTitle))
+    EXPECT_TRUE(version.output.starts_with(std::string("kortools-makehelp ") + kVersionNumber +
+                                           "\n" + kNameWithVersion))
         << version.output;
   }
 }
