@@ -329,10 +329,6 @@ bool TerminalSession::Start() {
                             caps.keypadOff + NoUnusedModes() + caps.leaveAlternateScreen +
                             ConsoleAgain();
   emergency.resetLength = reset.copy(emergency.reset.data(), emergency.reset.size());
-  if (!caps.enterAlternateScreen.empty() && !caps.askCursor.empty()) {
-    Send(caps.askCursor);
-    awaitingCursorReport_ = true;
-  }
   screen_ = newterm(capabilities_.name.c_str(), stdout, stdin);
   if (!screen_) return false;
   raw();
@@ -341,7 +337,16 @@ bool TerminalSession::Start() {
   typeahead(-1);  // curses must never look at the input: the bytes are ours
   SetRawModes();
   def_prog_mode();
+  AskCursor();
   return true;
+}
+
+// Only in raw mode, so the answer is neither echoed nor left for a line to be read, and only
+// once the full screen is sure to come: nothing asked, nothing left for the shell.
+void TerminalSession::AskCursor() {
+  if (capabilities_.enterAlternateScreen.empty() || capabilities_.askCursor.empty()) return;
+  Send(capabilities_.askCursor);
+  awaitingCursorReport_ = true;
 }
 
 bool TerminalSession::Enter() {

@@ -103,7 +103,8 @@ class TerminalSession {
   void FlushInput();
 
   // Where the console's cursor stood when the full screen was first taken, asked of the
-  // terminal then: a child that switches screens itself may make the terminal forget it.
+  // terminal then: a child that switches screens itself may make the terminal forget it. The
+  // answer comes among the keys; whoever reads them passes it on.
   bool AwaitingCursorReport() const { return awaitingCursorReport_; }
   void CursorReported(int row, int col);
 
@@ -111,6 +112,7 @@ class TerminalSession {
   static std::unique_ptr<TerminalSession> OpenTerminal(const std::string& name,
                                                        std::string& whyNot);
   bool Start();
+  void AskCursor();
   std::string NoUnusedModes() const;
   std::string ConsoleAgain() const;
 
