@@ -1,11 +1,13 @@
 #include "app/launcher.h"
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/main_menu.h"
 #include "app/node_prompt.h"
+#include "app/run_log.h"
 #include "app/screen_saver.h"
 #include "app/settings.h"
 #include "app/utilities.h"
@@ -57,10 +59,10 @@ std::string ArgumentForChild(std::string_view argument) {
   return LocaleIsUtf8() ? Cp437ToUtf8(argument, Cp437Low::Controls) : std::string(argument);
 }
 
-std::int16_t RunWithTheTerminalLent(std::string_view commandLine, bool viaShell) {
-  std::int16_t status = 0;
-  ScreenLendTerminal([&] { status = RunProgram(commandLine, viaShell, ArgumentForChild); });
-  return status;
+RunResult RunWithTheTerminalLent(std::string_view commandLine, bool viaShell) {
+  RunResult result;
+  ScreenLendTerminal([&] { result = RunProgram(commandLine, viaShell, ArgumentForChild); });
+  return result;
 }
 
 }  // namespace
@@ -84,18 +86,20 @@ void LaunchUtility(std::uint32_t itemKey) {
   const auto saved = ScreenSaveRect(kWholeScreen);
   TextAttrSet(MakeAttr(LightGray, Black));
   TextWindowClear();
-  std::int16_t status = 0;
+  const std::time_t started = std::time(nullptr);
+  RunResult result;
   if (itemKey == kItemShell) {
     ConsoleLineBreak();
     ConsoleWrite("KorUtils DOS shell. Type EXIT to return to KorUtils...");
     ConsoleLineBreak();
-    status = RunWithTheTerminalLent("", true);
+    result = RunWithTheTerminalLent("", true);
   } else {
-    status = RunWithTheTerminalLent(UtilityCommandLine(itemKey), false);
+    result = RunWithTheTerminalLent(UtilityCommandLine(itemKey), false);
   }
+  LogRun(started, LogNode(itemKey == kItemNodify, NodeNumber()), result);
   if (saved) ScreenRestoreRect(kWholeScreen, *saved);
-  if (status == 0) return;
-  ShowLaunchError(status);
+  if (result.startStatus == 0) return;
+  ShowLaunchError(result.startStatus);
   SaverReadKey();
   CloseLaunchError();
 }

@@ -1,5 +1,6 @@
 // Runs the board's utilities and the command shell for the main menu's items, with the
-// screen handed to the child, and explains a failed start in the error window.
+// screen handed to the child, explains a failed start in the error window and writes each
+// run to the log.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/full_screen.h"
 #include "app/options.h"
+#include "app/run_log.h"
 #include "app/settings.h"
 #include "app/startup_report.h"
 #include "sys/exit_codes.h"
@@ -22,6 +23,15 @@ int NoTerminal(const std::string& why) {
   return kor::kExitNoTerminal;
 }
 
+// Before the full screen, so that a log that cannot be written stops the program where the
+// operator reads why.
+bool OpenLog(const std::string& path) {
+  std::string reason;
+  if (path.empty() || kor::OpenRunLog(path, reason)) return true;
+  std::fprintf(stderr, "kortools: cannot open log %s: %s\n", path.c_str(), reason.c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,6 +41,7 @@ int main(int argc, char** argv) {
   const CommandLine line = ReadCommandLine(std::getenv("KORTOOLS_OPTIONS"), args, stdout, stderr);
   if (line.exitCode) return *line.exitCode;
   SetProgramOptions(line.options);
+  if (!OpenLog(line.options.logPath)) return kExitUsage;
   std::setlocale(LC_ALL, "");
   std::string whyNot;
   auto backend = CreateTerminalBackend(whyNot);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "sys/clock.h"
 #include "sys/dos_error.h"
 #include "sys/search_path.h"
 #include "sys/signals_ignored.h"
@@ -96,12 +97,16 @@ int Spawn(const ProgramCall& call, pid_t& pid) {
 // The child being waited for, 0 for none; read by a signal handler.
 volatile std::sig_atomic_t runningChild = 0;
 
-void WaitFor(pid_t pid) {
+void WaitFor(pid_t pid, RunResult& result) {
   runningChild = pid;
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  pid_t waited = 0;
+  while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
   }
   runningChild = 0;
+  if (waited != pid) return;
+  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 }
 
 }  // namespace
@@ -127,17 +132,21 @@ ProgramCall ParseCommandLine(std::string_view commandLine, bool viaShell, Argume
   return {program, std::move(arguments)};
 }
 
-std::int16_t RunProgram(std::string_view commandLine, bool viaShell, ArgumentEncoding encode) {
-  const ProgramCall call = ParseCommandLine(commandLine, viaShell, encode);
-  if (call.program.empty()) return static_cast<std::int16_t>(DosErrorFromErrno(ENOENT));
-  // The keyboard's signals are the child's while it has the terminal.
-  const SignalsIgnored keyboardSignals({SIGINT, SIGQUIT});
-  pid_t pid = 0;
-  if (const int error = Spawn(call, pid); error != 0) {
-    return static_cast<std::int16_t>(DosErrorFromErrno(error));
+RunResult RunProgram(std::string_view commandLine, bool viaShell, ArgumentEncoding encode) {
+  RunResult result;
+  result.call = ParseCommandLine(commandLine, viaShell, encode);
+  const std::int64_t start = MonotonicMs();
+  int error = ENOENT;
+  if (!result.call.program.empty()) {
+    // The keyboard's signals are the child's while it has the terminal.
+    const SignalsIgnored keyboardSignals({SIGINT, SIGQUIT});
+    pid_t pid = 0;
+    error = Spawn(result.call, pid);
+    if (error == 0) WaitFor(pid, result);
   }
-  WaitFor(pid);
-  return 0;
+  if (error != 0) result.startStatus = static_cast<std::int16_t>(DosErrorFromErrno(error));
+  result.durationMs = MonotonicMs() - start;
+  return result;
 }
 
 void WaitUntilTheChildStops() {

@@ -29,11 +29,23 @@ using ArgumentEncoding = std::string (*)(std::string_view argument);
 ProgramCall ParseCommandLine(std::string_view commandLine, bool viaShell,
                              ArgumentEncoding encode = nullptr);
 
-// 0 when the child was started and has ended (its own exit code is not reported), else the DOS
-// number of the failed start (2 not found, 5 access denied, 8 not enough memory, 11 bad format,
-// ...). Ctrl-C and Ctrl-\ typed while the child runs are the child's, not ours.
-std::int16_t RunProgram(std::string_view commandLine, bool viaShell,
-                        ArgumentEncoding encode = nullptr);
+// How a run went.
+struct RunResult {
+  ProgramCall call;              // what was started, or tried
+  std::int16_t startStatus = 0;  // 0: started and ended; else the DOS number of the failed start
+  int exitCode = 0;              // the child's own, when it exited
+  int signal = 0;                // the signal that ended it; 0 when it exited
+  std::int64_t durationMs = 0;   // from the start to the end, on the monotonic clock
+
+  bool Failed() const { return startStatus != 0 || exitCode != 0 || signal != 0; }
+};
+
+// Starts the program of the command line (as ParseCommandLine gives it) and waits until it
+// has ended. A failed start gives the DOS number (2 not found, 5 access denied, 8 not enough
+// memory, 11 bad format, ...). Ctrl-C and Ctrl-\ typed while the child runs are the child's,
+// not ours.
+RunResult RunProgram(std::string_view commandLine, bool viaShell,
+                     ArgumentEncoding encode = nullptr);
 
 // Returns once the child RunProgram waits for has stopped or ended, at once when there is none.
 // For a stop of the whole job: the program stops only after its child, so that the shell never

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sys/clock.h"
 #include "tests/support/scoped_environment.h"
 
 namespace kor {
@@ -125,8 +126,45 @@ class RunTest : public ::testing::Test {
 TEST_F(RunTest, StartsTheProgramWithItsArgumentsAndWaitsForIt) {
   MakeFile("TOOL.EXE", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > args\nexit 3\n",
            fs::perms::owner_all);
-  EXPECT_EQ(RunProgram("TOOL.EXE -scan ;true $(id) ", false), 0) << "its own exit code is not ours";
+  const RunResult result = RunProgram("TOOL.EXE -scan ;true $(id) ", false);
+  EXPECT_EQ(result.startStatus, 0);
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_TRUE(result.Failed());
+  EXPECT_EQ(result.call.program, "TOOL.EXE");
+  EXPECT_EQ(result.call.arguments, (std::vector<std::string>{"-scan", ";true", "$(id)"}));
   EXPECT_EQ(Read("args"), "[-scan]\n[;true]\n[$(id)]\n");
+}
+
+struct EndingCase {
+  const char* name;
+  const char* script;
+  int exitCode;
+  int signal;
+};
+
+TEST_F(RunTest, TellsHowTheChildEndedAndHowLongItRan) {
+  const EndingCase cases[] = {
+      {"exit 0", "exit 0", 0, 0},
+      {"exit 3", "exit 3", 3, 0},
+      {"exit 255", "exit 255", 255, 0},
+      {"segmentation fault", "kill -SEGV $$", 0, SIGSEGV},
+      {"killed", "kill -KILL $$", 0, SIGKILL},
+      {"interrupt, which the child has as usual", "kill -INT $$", 0, SIGINT},
+  };
+  std::int64_t now = 1000;
+  ClockSetSources(
+      nullptr, [&now] { return now += 1200; }, nullptr);
+  for (const EndingCase& c : cases) {
+    MakeFile("TOOL.EXE", std::string("#!/bin/sh\n") + c.script + "\n", fs::perms::owner_all);
+    const RunResult result = RunProgram("TOOL.EXE", false);
+    EXPECT_EQ(result.startStatus, 0) << c.name;
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
+    EXPECT_EQ(result.signal, c.signal) << c.name;
+    EXPECT_EQ(result.Failed(), c.exitCode != 0 || c.signal != 0) << c.name;
+    EXPECT_EQ(result.durationMs, 1200) << c.name << ": one reading before, one after";
+  }
+  ClockSetSources(nullptr, nullptr, nullptr);
 }
 
 // The program ignores these for itself (the keyboard's signals while the child has the
@@ -140,7 +178,7 @@ TEST_F(RunTest, TheChildGetsTheSignalsTheProgramIgnores) {
     sigaction(ignoredHere[i], &ignore, &before[i]);
   }
   MakeFile("TOOL.EXE", "#!/bin/sh\ngrep SigIgn /proc/$$/status > ignored\n", fs::perms::owner_all);
-  EXPECT_EQ(RunProgram("TOOL.EXE", false), 0);
+  EXPECT_EQ(RunProgram("TOOL.EXE", false).startStatus, 0);
   for (std::size_t i = 0; i < std::size(ignoredHere); ++i) {
     sigaction(ignoredHere[i], &before[i], nullptr);
   }
@@ -155,10 +193,16 @@ TEST_F(RunTest, TheChildGetsTheSignalsTheProgramIgnores) {
 TEST_F(RunTest, AFailedStartGivesItsDosNumber) {
   MakeFile("NOEXEC.EXE", "#!/bin/sh\n", fs::perms::owner_read | fs::perms::owner_write);
   MakeFile("BADFMT.EXE", "\x7f\x01garbage", fs::perms::owner_all);
-  EXPECT_EQ(RunProgram("MISSING.EXE -x", false), 2);
-  EXPECT_EQ(RunProgram("sub/MISSING.EXE", false), 2);
-  EXPECT_EQ(RunProgram("NOEXEC.EXE", false), 5);
-  EXPECT_EQ(RunProgram("BADFMT.EXE", false), 11);
+  EXPECT_EQ(RunProgram("MISSING.EXE -x", false).startStatus, 2);
+  EXPECT_EQ(RunProgram("sub/MISSING.EXE", false).startStatus, 2);
+  EXPECT_EQ(RunProgram("NOEXEC.EXE", false).startStatus, 5);
+  EXPECT_EQ(RunProgram("BADFMT.EXE", false).startStatus, 11);
+  const RunResult missing = RunProgram("MISSING.EXE -x", false);
+  EXPECT_TRUE(missing.Failed());
+  EXPECT_EQ(missing.call.program, "MISSING.EXE");
+  EXPECT_EQ(missing.call.arguments, std::vector<std::string>{"-x"});
+  EXPECT_EQ(missing.exitCode, 0);
+  EXPECT_EQ(missing.signal, 0);
 }
 
 TEST_F(RunTest, TheShellIsTheCommandInterpreterOfComspecOrElseShell) {
@@ -168,22 +212,22 @@ TEST_F(RunTest, TheShellIsTheCommandInterpreterOfComspecOrElseShell) {
   const std::string other = (dir_ / "other").string();
   {
     const ScopedEnvironment env(Variables{{"COMSPEC", shell}, {"SHELL", other}});
-    EXPECT_EQ(RunProgram("", true), 0);
+    EXPECT_EQ(RunProgram("", true).startStatus, 0);
     EXPECT_EQ(Read("ran"), "0 " + shell + "\n");
   }
   {
     const ScopedEnvironment env(Variables{{"COMSPEC", std::nullopt}, {"SHELL", other}});
-    EXPECT_EQ(RunProgram("", true), 0);
+    EXPECT_EQ(RunProgram("", true).startStatus, 0);
     EXPECT_EQ(Read("ran"), "0 " + other + "\n");
   }
   {
     const ScopedEnvironment env(
         Variables{{"COMSPEC", (dir_ / "missing").string()}, {"SHELL", other}});
-    EXPECT_EQ(RunProgram("", true), 2) << "COMSPEC names no program: the start fails";
+    EXPECT_EQ(RunProgram("", true).startStatus, 2) << "COMSPEC names no program: the start fails";
   }
   {
     const ScopedEnvironment env(Variables{{"COMSPEC", "missing"}, {"PATH", dir_.string()}});
-    EXPECT_EQ(RunProgram("", true), 2) << "not on PATH";
+    EXPECT_EQ(RunProgram("", true).startStatus, 2) << "not on PATH";
   }
 }
 
@@ -231,11 +275,11 @@ TEST_F(RunTest, TheInterpreterIsComspecThenShellThenBinSh) {
     EXPECT_EQ(ParseCommandLine("", true).program, c.program) << c.name;
   }
   const ScopedEnvironment env(Variables{{"COMSPEC", "only"}, {"PATH", a}});
-  EXPECT_EQ(RunProgram("", true), 5) << "found but not executable";
+  EXPECT_EQ(RunProgram("", true).startStatus, 5) << "found but not executable";
 }
 
 TEST_F(RunTest, ThePathIsNotSearched) {
-  EXPECT_EQ(RunProgram("true", false), 2);
+  EXPECT_EQ(RunProgram("true", false).startStatus, 2);
 }
 
 }  // namespace
