@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/item_keys.h"
 #include "app/main_menu.h"
 #include "app/node_prompt.h"
 #include "app/product.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/main_menu.h"
+#include "app/item_keys.h"
 #include "app/node_prompt.h"
 #include "app/run_log.h"
 #include "app/screen_saver.h"

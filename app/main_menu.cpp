@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/about_box.h"
+#include "app/item_keys.h"
 #include "app/launcher.h"
 #include "app/node_prompt.h"
 #include "app/product.h"
@@ -43,9 +44,11 @@ struct BarRow {
 };
 
 const BarRow kBar[] = {
-    {{" File ", 2, 2, 50, "Setup, About, Shell, Exit"}, kFileItems, std::nullopt},
-    {{" KorUtils ", 9, 2, 51, "Nodify, KorEd, Dirax, Phrasely, KorMenu"}, {}, PullDown::KorUtils},
-    {{" Mail ", 20, 2, 52, "Pack, Unpack"}, {}, PullDown::Mail},
+    {{" File ", 2, 2, kBarFile, "Setup, About, Shell, Exit"}, kFileItems, std::nullopt},
+    {{" KorUtils ", 9, 2, kBarKorUtils, "Nodify, KorEd, Dirax, Phrasely, KorMenu"},
+     {},
+     PullDown::KorUtils},
+    {{" Mail ", 20, 2, kBarMail, "Pack, Unpack"}, {}, PullDown::Mail},
 };
 
 constexpr MenuColours kColours = {

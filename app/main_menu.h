@@ -5,16 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/utilities.h"
 #include "ui/menu/menu.h"
 
 namespace kor {
-
-// The program's own items; the utilities' keys are in utilities.h.
-constexpr std::uint32_t kItemAbout = 20;
-constexpr std::uint32_t kItemExit = 27;
-constexpr std::uint32_t kItemShell = 28;
-constexpr std::uint32_t kItemSetup = 33;
 
 std::unique_ptr<MenuTree> BuildMainMenu();
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/utilities.h"
 #include "sys/counted_string.h"
 
 namespace kor {
 
 constexpr std::size_t kTimePictureCapacity = 12;
 constexpr std::size_t kSwitchesCapacity = 50;
-constexpr std::size_t kUtilitySwitchCount = 7;
 constexpr std::size_t kSettingsRecordSize = 374;
 
 struct ToolsSettings {

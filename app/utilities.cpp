@@ -4,8 +4,6 @@
 #include <array>
 #include <iterator>
 
-#include "app/settings.h"
-
 namespace kor {
 namespace {
 

@@ -6,23 +6,12 @@
 #include <cstdint>
 #include <span>
 
+#include "app/item_keys.h"
+
 namespace kor {
 
-// Item keys of the utilities; the other items are in main_menu.h.
-constexpr std::uint32_t kItemKorMailScan = 13;
-constexpr std::uint32_t kItemKorMailToss = 14;
-constexpr std::uint32_t kItemKorNetExport = 15;
-constexpr std::uint32_t kItemKorNetImport = 16;
-constexpr std::uint32_t kItemKorFile = 17;
-constexpr std::uint32_t kItemBasePak = 18;
-constexpr std::uint32_t kItemRostPack = 19;
-constexpr std::uint32_t kItemKorEd = 21;
-constexpr std::uint32_t kItemPhrasely = 22;
-constexpr std::uint32_t kItemKorMenu = 23;
-constexpr std::uint32_t kItemNodify = 24;  // the node number asked for is appended
-constexpr std::uint32_t kItemDirax = 25;
-constexpr std::uint32_t kItemKorLink = 29;
-constexpr std::uint32_t kItemLogon = 30;
+// The utilities whose switch strings the settings keep, one slot each.
+constexpr std::size_t kUtilitySwitchCount = 7;
 
 enum class PullDown : std::uint8_t { KorUtils, Mail };
 
