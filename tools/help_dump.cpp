@@ -8,19 +8,20 @@
 #include <utility>
 
 #include "sys/dos_error.h"
+#include "ui/help/help_token.h"
 #include "ui/screen/cp437.h"
 
 namespace kor {
 namespace {
 
 constexpr std::size_t kIndexPerLine = 16;
-constexpr std::size_t kTargetLength = 3;  // the mark and its topic number
 
 // The text up to its end mark, scanned as the viewer scans it; the load found the mark.
 std::string TextBeforeEnd(const std::vector<std::uint8_t>& buffer) {
   std::size_t end = 0;
-  while (buffer[end] != kHelpEndMark)
-    end += buffer[end] == kHelpTargetMark ? kTargetLength : std::size_t{1};
+  for (HelpToken t = HelpTokenAt(buffer, 0); t.kind != HelpTokenKind::End;
+       t = HelpTokenAt(buffer, end))
+    end += t.length;
   return {buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(end)};
 }
 
@@ -92,18 +93,17 @@ bool PutText(const std::string& text, std::string& out, std::string& error) {
   // A source line that ends a page makes no line break, so one behind it is an empty line.
   bool endsPage = false;
   for (std::size_t p = 0; p < text.size(); ++p) {
-    const auto b = static_cast<std::uint8_t>(text[p]);
-    if (b == kHelpTargetMark) {
-      if (text.size() <= p + kTargetLength ||
-          static_cast<std::uint8_t>(text[p + kTargetLength]) != kHelpCrossRefMark) {
+    const HelpToken token = HelpTokenAt(text, p);
+    const std::uint8_t b = token.byte;
+    if (token.kind == HelpTokenKind::Target) {
+      if (text.size() <= p + token.length ||
+          HelpTokenAt(text, p + token.length).kind != HelpTokenKind::CrossRef) {
         error = "a cross-reference without its opening mark";
         return false;
       }
-      const int target =
-          static_cast<std::uint8_t>(text[p + 1]) | static_cast<std::uint8_t>(text[p + 2]) << 8;
-      out += "{ref " + std::to_string(target) + "}";
-      p += kTargetLength;
-    } else if (b >= 1 && b <= 3) {
+      out += "{ref " + std::to_string(token.topic) + "}";
+      p += token.length;
+    } else if (token.kind == HelpTokenKind::Emphasis) {
       out += "{" + std::to_string(b) + "}";
     } else if (b == kHelpCrossRefMark) {
       out += "{/ref}";  // a stray one too: compiling names its line

@@ -4,6 +4,7 @@
 
 #include "tools/help_source_internal.h"
 #include "ui/help/help_file.h"
+#include "ui/help/help_token.h"
 #include "ui/screen/cp437.h"
 
 namespace kor::help_source {
@@ -31,16 +32,17 @@ TextShape ShapeOf(std::string_view text) {
     afterFullPage = row == kHelpRowsPerPage;
     row = 0;
   };
-  for (std::size_t p = 0; p < text.size(); ++p) {
-    const auto b = static_cast<std::uint8_t>(text[p]);
-    if (b == kHelpTargetMark) {
+  for (std::size_t p = 0; p < text.size();) {
+    const HelpToken token = HelpTokenAt(text, p);
+    if (token.kind == HelpTokenKind::Target) {
       ++shape.crossRefs;
-      p += 2;
-    } else if (b == kHelpPageBreak && p == pageStart) {
+    } else if (token.kind == HelpTokenKind::PageBreak && p == pageStart) {
       pageStart = p + 1;
-    } else if (b == kHelpPageBreak || (b == kHelpLineBreak && ++row == kHelpRowsPerPage)) {
+    } else if (token.kind == HelpTokenKind::PageBreak ||
+               (token.kind == HelpTokenKind::LineBreak && ++row == kHelpRowsPerPage)) {
       endPage(p);
     }
+    p += token.length;
   }
   if (pageStart < text.size()) ++shape.pages;
   shape.loneLastLine = afterFullPage && row == 1 && pageStart < text.size();

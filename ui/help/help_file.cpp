@@ -10,13 +10,13 @@
 #include "sys/allocation.h"
 #include "sys/dos_error.h"
 #include "sys/file_system.h"
+#include "ui/help/help_token.h"
 
 namespace kor {
 namespace {
 
 constexpr std::size_t kMaxBlockBytes = 0xFFFF;  // each block is one 16-bit sized read
 constexpr std::uint8_t kLiteralCode = 15;
-constexpr std::size_t kTargetLength = 3;  // the mark and its topic number
 
 std::uint16_t Le16(std::span<const std::uint8_t> bytes, std::size_t pos) {
   return static_cast<std::uint16_t>(bytes[pos] | bytes[pos + 1] << 8);
@@ -86,8 +86,9 @@ struct CodeReader {
 bool EndsWithin(std::span<const std::uint8_t> text, std::size_t length) {
   std::size_t pos = 0;
   while (pos < length) {
-    if (text[pos] == kHelpEndMark) return true;
-    pos += text[pos] == kHelpTargetMark ? kTargetLength : std::size_t{1};
+    const HelpToken token = HelpTokenAt(text.first(length), pos);
+    if (token.kind == HelpTokenKind::End) return true;
+    pos += token.length;
   }
   return false;
 }

@@ -2,29 +2,21 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/help/help_token.h"
 #include "ui/help/help_viewer_internal.h"
 
 namespace kor {
 namespace {
 
 constexpr int kFirstTextColumn = 2;
-constexpr std::uint8_t kEmphasisMarkLast = 3;
 constexpr int kIndicatorMinWidth = 17;
 constexpr std::size_t kIndicatorLength = 11;
 constexpr int kIndicatorFromRight = 14;
 constexpr std::size_t kHorizontal = 4;
 
 // Every read of the text goes through here: behind the buffer the text has ended.
-std::uint8_t TextByte(const HelpRecord& help, std::size_t offset) {
-  return offset < help.text.size() ? help.text[offset] : kHelpEndMark;
-}
-
-std::uint16_t TextWord(const HelpRecord& help, std::size_t offset) {
-  return static_cast<std::uint16_t>(TextByte(help, offset) | TextByte(help, offset + 1) << 8);
-}
-
-bool IsEmphasisMark(std::uint8_t b) {
-  return b >= 1 && b <= kEmphasisMarkLast;
+HelpToken TokenAt(const HelpRecord& help, std::size_t offset) {
+  return HelpTokenAt(help.text, offset);
 }
 
 Attr EmphasisColour(const HelpRecord& help, std::uint8_t mark) {
@@ -62,38 +54,45 @@ class PageMapBuilder {
  private:
   // False when the map is complete.
   bool Take(std::size_t& p) {
-    const std::uint8_t b = TextByte(help_, p);
-    if (IsEmphasisMark(b)) {
-      EmphasisApply(emphasis_, EmphasisColour(help_, b));
-    } else if (b == kHelpCrossRefMark) {
-      EmphasisApply(emphasis_, help_.colours.ref);
-    } else if (b == kHelpTargetMark) {
-      Record(p);
-      p += 2;
-    } else if (b == kHelpLineBreak) {
-      ++row_;
-      column_ = kFirstTextColumn;
-      if (row_ >= rowsPerPage_) return EndPage(p);
-    } else if (b == kHelpPageBreak) {
-      if (p == pageStart_) {
-        pageStart_ = p + 1;
-      } else {
+    const HelpToken token = TokenAt(help_, p);
+    switch (token.kind) {
+      case HelpTokenKind::Emphasis:
+        EmphasisApply(emphasis_, EmphasisColour(help_, token.byte));
+        break;
+      case HelpTokenKind::CrossRef:
+        EmphasisApply(emphasis_, help_.colours.ref);
+        break;
+      case HelpTokenKind::Target:
+        Record(p + token.length, token.topic);
+        p += token.length - 1;
+        break;
+      case HelpTokenKind::LineBreak:
+        ++row_;
+        column_ = kFirstTextColumn;
+        if (row_ >= rowsPerPage_) return EndPage(p);
+        break;
+      case HelpTokenKind::PageBreak:
+        if (p == pageStart_) {
+          pageStart_ = p + 1;
+          break;
+        }
         column_ = kFirstTextColumn;
         return EndPage(p);
-      }
-    } else if (b == kHelpEndMark) {
-      if (p != pageStart_) EndPage(p);
-      return false;
-    } else {
-      ++column_;
+      case HelpTokenKind::End:
+        if (p != pageStart_) EndPage(p);
+        return false;
+      case HelpTokenKind::Char:
+        ++column_;
+        break;
     }
     return true;
   }
 
-  void Record(std::size_t p) {
+  // mark: the cross-reference's opening mark, which follows its target.
+  void Record(std::size_t mark, std::uint16_t topic) {
     if (map_.crossRefCount >= kHelpMaxCrossRefs) return;
     map_.crossRefs[map_.crossRefCount++] = {static_cast<std::uint8_t>(map_.pageCount + 1), row_ + 1,
-                                            column_, p + 3, TextWord(help_, p + 1)};
+                                            column_, mark, topic};
   }
 
   // False when the page limit is reached: text behind it is never shown.
@@ -178,29 +177,36 @@ void DrawHelpPage(const HelpRecord& help, const HelpPageMap& map, const Rect& in
   const std::size_t currentMark = map.current == 0 ? help.text.size() : Ref(map, map.current).mark;
   int row = 1;
   int column = kFirstTextColumn;
-  for (std::size_t p = map.pageStarts[page]; p < map.pageStarts[page + 1]; ++p) {
-    const std::uint8_t b = TextByte(help, p);
-    if (b == kHelpLineBreak) {
-      ++row;
-      column = kFirstTextColumn;
-    } else if (IsEmphasisMark(b)) {
-      EmphasisApply(emphasis, EmphasisColour(help, b));
-      attr = EmphasisTop(emphasis);
-    } else if (b == kHelpCrossRefMark) {
-      if (emphasis.depth > 0 && EmphasisTop(emphasis) == refAttr) {
-        --emphasis.depth;
+  for (std::size_t p = map.pageStarts[page]; p < map.pageStarts[page + 1];) {
+    const HelpToken token = TokenAt(help, p);
+    switch (token.kind) {
+      case HelpTokenKind::LineBreak:
+        ++row;
+        column = kFirstTextColumn;
+        break;
+      case HelpTokenKind::Emphasis:
+        EmphasisApply(emphasis, EmphasisColour(help, token.byte));
         attr = EmphasisTop(emphasis);
-      } else if (emphasis.depth < kHelpEmphasisDepth) {
-        emphasis.stack[emphasis.depth++] = refAttr;
-        attr = p == currentMark ? help.colours.currentRef : refAttr;
-      }
-    } else if (b == kHelpTargetMark) {
-      p += 2;
-    } else if (b == kHelpPageBreak || b == kHelpEndMark) {
-      return;
-    } else {
-      PutChar(map, inner, row, column++, b, attr);
+        break;
+      case HelpTokenKind::CrossRef:
+        if (emphasis.depth > 0 && EmphasisTop(emphasis) == refAttr) {
+          --emphasis.depth;
+          attr = EmphasisTop(emphasis);
+        } else if (emphasis.depth < kHelpEmphasisDepth) {
+          emphasis.stack[emphasis.depth++] = refAttr;
+          attr = p == currentMark ? help.colours.currentRef : refAttr;
+        }
+        break;
+      case HelpTokenKind::Target:
+        break;
+      case HelpTokenKind::PageBreak:
+      case HelpTokenKind::End:
+        return;
+      case HelpTokenKind::Char:
+        PutChar(map, inner, row, column++, token.byte, attr);
+        break;
     }
+    p += token.length;
   }
 }
 
@@ -211,13 +217,19 @@ void DrawCrossRef(const HelpRecord& help, const HelpPageMap& map, const Rect& in
   int row = ref.row;
   int column = ref.column;
   for (std::size_t p = ref.mark + 1;; ++p) {
-    const std::uint8_t b = TextByte(help, p);
-    if (b == kHelpEndMark || b == kHelpCrossRefMark || b == kHelpPageBreak) return;
-    if (b == kHelpLineBreak) {
-      ++row;
-      column = kFirstTextColumn;
-    } else {
-      PutChar(map, inner, row, column++, b, attr);
+    const HelpToken token = TokenAt(help, p);
+    switch (token.kind) {
+      case HelpTokenKind::End:
+      case HelpTokenKind::CrossRef:
+      case HelpTokenKind::PageBreak:
+        return;
+      case HelpTokenKind::LineBreak:
+        ++row;
+        column = kFirstTextColumn;
+        break;
+      default:
+        PutChar(map, inner, row, column++, token.byte, attr);
+        break;
     }
   }
 }
