@@ -327,6 +327,23 @@ TEST(HarnessTerminalModes, FollowsPrivateModesKeypadAndScrollingRegion) {
   EXPECT_TRUE(modes.WholeScreenScrolls());
 }
 
+// xterm keeps the shape across the alternate screen, as it keeps the cursor's visibility.
+TEST(HarnessTerminalModes, FollowsTheCursorStyle) {
+  TerminalModes modes;
+  EXPECT_EQ(modes.CursorStyle(), 0);
+  modes.Feed("\x1b[?1049h\x1b[6 q\x1b[?1049l");
+  EXPECT_EQ(modes.CursorStyle(), 6);
+  modes.Feed("\x1b[2 ");
+  modes.Feed("q");
+  EXPECT_EQ(modes.CursorStyle(), 2);
+  modes.Feed("\x1b[ q");
+  EXPECT_EQ(modes.CursorStyle(), 0);
+  modes.Feed(
+      "\x1b[4 q\x1b"
+      "c");
+  EXPECT_EQ(modes.CursorStyle(), 0);
+}
+
 TEST(HarnessPlainRun, GivesNoTerminalAtAll) {
   const TempDir dir;
   ProgramOptions options;

@@ -219,7 +219,10 @@ TerminalCapabilities ReadCapabilities(std::string name) {
   caps.keypadOn = PaddedString("smkx");
   caps.keypadOff = PaddedString("rmkx");
   caps.cursorStyle = TerminfoString("Ss");
-  caps.cursorStyleReset = PaddedString("Se");
+  // Shape 0 is the terminal's own default, a user's blinking bar too; Se would be a steady
+  // block on xterm and tmux.
+  if (!caps.cursorStyle.empty())
+    caps.cursorStyleReset = Padded(tiparm(caps.cursorStyle.c_str(), 0));
   caps.cursorNormal = PaddedString("cnorm");
   caps.enterAlternateScreen = PaddedString("smcup");
   caps.leaveAlternateScreen = PaddedString("rmcup");

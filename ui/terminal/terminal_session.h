@@ -23,7 +23,7 @@ struct TerminalCapabilities {
   std::string foreground, background;  // setaf, setab (parameterised)
   std::string keypadOn, keypadOff;     // smkx, rmkx
   std::string cursorStyle;             // Ss (DECSCUSR, parameterised), where known
-  std::string cursorStyleReset;        // Se
+  std::string cursorStyleReset;        // Ss with 0, the default shape; empty without Ss
   std::string cursorNormal;            // cnorm
   std::string enterAlternateScreen;    // smcup
   std::string leaveAlternateScreen;    // rmcup

@@ -114,7 +114,7 @@ TermCell Emulator::Pen() const {
 TermCursor Emulator::Cursor() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
-  return {pos.col + 1, pos.row + 1, modes_.Visible()};
+  return {pos.col + 1, pos.row + 1, modes_.Visible(), modes_.CursorStyle()};
 }
 
 std::string Emulator::Dump() const {

@@ -33,6 +33,7 @@ struct TermCursor {
   int col = 1;
   int row = 1;
   bool visible = true;  // as xterm keeps it (see terminal_modes.h)
+  int style = 0;        // DECSCUSR's number, 0 for the terminal's default (terminal_modes.h)
 };
 
 class Emulator {

@@ -78,6 +78,11 @@ void TerminalModes::Apply(std::string_view sequence) {
     wholeScreenScrolls_ = top <= 1 && (bottom == 0 || bottom >= 25);
     return;
   }
+  if (sequence.ends_with(" q")) {
+    cursorStyle_ = 0;
+    std::from_chars(sequence.data() + 2, sequence.data() + sequence.size() - 2, cursorStyle_);
+    return;
+  }
   if (sequence.size() < 4 || sequence[2] != '?' || (final != 'h' && final != 'l')) return;
   ForEachParameter(sequence.substr(3, sequence.size() - 4),
                    [&](int number) { modes_[number] = final == 'h'; });

@@ -2,8 +2,9 @@
 // private modes (CSI ? n h/l: cursor visibility, mouse reports, focus events, bracketed paste,
 // autowrap, cursor keys), the keypad mode (ESC = and ESC >) and the scrolling region (CSI t;b r).
 // libvterm brings the cursor's visibility back with the cursor it saved on entering the
-// alternate screen; xterm and the Linux console keep the last setting, so a program that hides
-// the cursor and leaves without showing it again leaves it hidden there. This keeps it their way.
+// alternate screen, and the cursor's shape with it; xterm and the Linux console keep the last
+// setting, so a program that hides the cursor or changes its shape and leaves without putting
+// it back leaves it so there. This keeps both their way.
 #pragma once
 
 #include <map>
@@ -18,6 +19,8 @@ class TerminalModes {
   bool Visible() const { return Mode(25); }
   // A DEC private mode: as set last, else as a terminal starts (autowrap and the cursor on).
   bool Mode(int number) const;
+  // The cursor style DECSCUSR (CSI n SP q) set last; 0, the terminal's own default, until then.
+  int CursorStyle() const { return cursorStyle_; }
   bool KeypadApplication() const { return keypadApplication_; }
   // No scrolling region narrower than the screen is set.
   bool WholeScreenScrolls() const { return wholeScreenScrolls_; }
@@ -29,6 +32,7 @@ class TerminalModes {
   std::map<int, bool> modes_;
   bool keypadApplication_ = false;
   bool wholeScreenScrolls_ = true;
+  int cursorStyle_ = 0;
 };
 
 }  // namespace kor::e2e
