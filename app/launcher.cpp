@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/item_keys.h"
 #include "app/node_prompt.h"
@@ -26,9 +27,14 @@ constexpr Attr kWindowAttr = MakeAttr(Black, LightGray);
 
 constexpr Rect kWholeScreen{1, 1, kScreenCols, kScreenRows};
 
+constexpr std::string_view kShellBanner = "KorUtils DOS shell. Type EXIT to return to KorUtils...";
+
 struct LauncherModule {
   std::unique_ptr<FramedWindow> errorWindow;
 } state;
+
+// Chosen once for the run, before the components start; not a component's state.
+ChildHost childHost;
 
 // The start failures the error window names; any other status points to the manual.
 std::string_view StatusText(std::int16_t status) {
@@ -59,13 +65,30 @@ std::string ArgumentForChild(std::string_view argument) {
   return LocaleIsUtf8() ? Cp437ToUtf8(argument, Cp437Low::Controls) : std::string(argument);
 }
 
-RunResult RunWithTheTerminalLent(std::string_view commandLine, bool viaShell) {
+// The screen is cleared as the child gets it; the shell's banner is written on it first.
+RunResult RunChild(std::string_view commandLine, bool viaShell, std::string_view banner) {
+  if (!banner.empty()) {
+    ConsoleLineBreak();
+    ConsoleWrite(banner);
+    ConsoleLineBreak();
+  }
+  if (childHost) {
+    const std::string startText =
+        banner.empty() ? std::string() : "\r\n" + std::string(banner) + "\r\n";
+    if (auto result = childHost(commandLine, viaShell, ArgumentForChild, startText)) {
+      return *std::move(result);
+    }
+  }
   RunResult result;
   ScreenLendTerminal([&] { result = RunProgram(commandLine, viaShell, ArgumentForChild); });
   return result;
 }
 
 }  // namespace
+
+void LauncherUseHost(ChildHost host) {
+  childHost = std::move(host);
+}
 
 std::string UtilityCommandLine(std::uint32_t itemKey) {
   const Utility* utility = FindUtility(itemKey);
@@ -87,15 +110,8 @@ void LaunchUtility(std::uint32_t itemKey) {
   TextAttrSet(MakeAttr(LightGray, Black));
   TextWindowClear();
   const std::time_t started = std::time(nullptr);
-  RunResult result;
-  if (itemKey == kItemShell) {
-    ConsoleLineBreak();
-    ConsoleWrite("KorUtils DOS shell. Type EXIT to return to KorUtils...");
-    ConsoleLineBreak();
-    result = RunWithTheTerminalLent("", true);
-  } else {
-    result = RunWithTheTerminalLent(UtilityCommandLine(itemKey), false);
-  }
+  const RunResult result = itemKey == kItemShell ? RunChild("", true, kShellBanner)
+                                                 : RunChild(UtilityCommandLine(itemKey), false, {});
   LogRun(started, LogNode(itemKey == kItemNodify, NodeNumber()), result);
   if (saved) ScreenRestoreRect(kWholeScreen, *saved);
   if (result.startStatus == 0) return;

@@ -4,9 +4,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "sys/program_runner.h"
 
 namespace kor {
+
+// Runs a child as RunProgram does, on a terminal of the program's own, its screen starting
+// cleared with startText on it; nullopt where it cannot, and the real terminal is lent then.
+using ChildHost =
+    std::function<std::optional<RunResult>(std::string_view commandLine, bool viaShell,
+                                           ArgumentEncoding encode, std::string_view startText)>;
+// Empty (the start value) lends the real terminal to every child.
+void LauncherUseHost(ChildHost host);
 
 // The command line of a utility's item key (13 to 25, 29, 30), with its switches.
 std::string UtilityCommandLine(std::uint32_t itemKey);

@@ -7,12 +7,14 @@
 
 #include "app/command_line.h"
 #include "app/full_screen.h"
+#include "app/launcher.h"
 #include "app/options.h"
 #include "app/run_log.h"
 #include "app/settings.h"
 #include "app/startup_report.h"
 #include "sys/exit_codes.h"
 #include "ui/components/components.h"
+#include "ui/host/host.h"
 #include "ui/screen/screen.h"
 #include "ui/terminal/terminal_backend.h"
 
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
   auto backend = CreateTerminalBackend(whyNot);
   if (!backend) return NoTerminal(whyNot);
   ScreenInit(backend.get());
+  if (!line.options.directTerminal) LauncherUseHost(HostProgram);
   if (!ReportOverlayLoader(PlatformOverlayLoader())) return kExitOverlayFailure;
   ResetComponents();
   LoadSettings();

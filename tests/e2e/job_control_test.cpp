@@ -69,10 +69,18 @@ TEST_F(JobControlTest, AStoppedUtilityGoesOnWithItsOwnModesAfterFg) {
     return (modes.c_lflag & ICANON) == 0;
   })) << "the shell's line editor reads the next command";
   ASSERT_TRUE(term_.Send("fg\r"));
-  ASSERT_TRUE(term_.WaitForModes([](const termios& modes) {
-    return (modes.c_lflag & (ICANON | ECHO | ISIG)) == (ICANON | ECHO | ISIG) &&
-           (modes.c_iflag & ICRNL) != 0;
-  })) << "the utility reads lines again";
+  if (DirectTerminalRun()) {
+    ASSERT_TRUE(term_.WaitForModes([](const termios& modes) {
+      return (modes.c_lflag & (ICANON | ECHO | ISIG)) == (ICANON | ECHO | ISIG) &&
+             (modes.c_iflag & ICRNL) != 0;
+    })) << "the utility reads lines again";
+  } else {
+    // Its own terminal kept the utility's modes; the real one is KorTools' again.
+    ASSERT_TRUE(ScreenShows({AltScreenIs(true), RowIs(1, "ready^Z")}));
+    ASSERT_TRUE(term_.WaitForModes([](const termios& modes) {
+      return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+    })) << "KorTools reads the keys again";
+  }
   // Ended by Enter as a line: the utility still has the modes it read with.
   ASSERT_TRUE(term_.Send("hello\r"));
   ASSERT_TRUE(ScreenShows({MenuShows(MailPullDown(), 4)}));

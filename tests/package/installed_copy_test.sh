@@ -41,7 +41,7 @@ case "$mode" in
     [ -n "$(field Maintainer)" ] || fail "no Maintainer"
     [ -n "$(field Description)" ] || fail "no Description"
     # Computed from the binaries, so the libraries they link are named.
-    for library in libc6 libncursesw6; do
+    for library in libc6 libncursesw6 libvterm0; do
       field Depends | grep -q "$library" || fail "Depends lacks $library: $(field Depends)"
     done
     dpkg -x "$deb" "$work/root" || fail "dpkg -x failed"

@@ -24,6 +24,7 @@
 #include "ui/screen/cp437.h"
 #include "ui/terminal/key_decoder.h"
 #include "ui/terminal/key_map.h"
+#include "ui/terminal/real_terminal.h"
 #include "ui/terminal/terminal_painter.h"
 #include "ui/terminal/terminal_session.h"
 
@@ -153,6 +154,7 @@ TerminalCodes CodesOfTerminal() {
       .bold = PaddedCode("bold"),
       .blink = PaddedCode("blink"),
       .reverse = PaddedCode("rev"),
+      .underline = PaddedCode("smul"),
       .clear = PaddedCode("clear"),
       .hideCursor = PaddedCode("civis"),
       .showCursor = PaddedCode("cnorm"),
@@ -165,7 +167,10 @@ TerminalCodes CodesOfTerminal() {
   };
 }
 
-class TerminalBackend final : public ScreenBackend {
+class TerminalBackend;
+TerminalBackend* realTerminal = nullptr;  // the one there is, while it is in the full screen
+
+class TerminalBackend final : public ScreenBackend, public RealTerminal {
  public:
   TerminalBackend(std::unique_ptr<TerminalSession> session, std::vector<KeySequence> keys,
                   bool utf8)
@@ -190,6 +195,14 @@ class TerminalBackend final : public ScreenBackend {
   bool FullScreen() const override { return session_->Active(); }
   void LendToChild() override;
   void TakeBackFromChild() override;
+
+  TerminalSession& Session() override { return *session_; }
+  TerminalPainter& Painter() override { return *painter_; }
+  ColourDepth Colours() const override;
+  bool Utf8() const override { return utf8_; }
+  void HostBegins() override;
+  void HostEnds() override;
+  TerminalSize Size() override { return session_->SyncSize(); }
 
  private:
   void CheckSize();
@@ -251,10 +264,12 @@ bool TerminalBackend::EnterFullScreen() {
   doupdate();  // curses switches to the alternate screen on its first update
   session_->TakeEvents();
   CheckSize();
+  realTerminal = this;
   return true;
 }
 
 void TerminalBackend::LeaveFullScreen() {
+  realTerminal = nullptr;
   if (session_->Active() && !session_->Lent()) HandOver();
   session_->Leave();
   tooSmall_ = false;
@@ -283,6 +298,34 @@ void TerminalBackend::TakeBackFromChild() {
   decoder_.Clear();
   Forget();
   TakeSignals();
+}
+
+ColourDepth TerminalBackend::Colours() const {
+  switch (scheme_) {
+    case ColourScheme::None:
+      return ColourDepth::None;
+    case ColourScheme::Eight:
+      return ColourDepth::Eight;
+    case ColourScheme::Sixteen:
+      break;
+  }
+  const int colours = session_->Capabilities().colours;
+  if (colours >= 1 << 24) return ColourDepth::Direct;
+  return colours >= 256 ? ColourDepth::Palette256 : ColourDepth::Sixteen;
+}
+
+void TerminalBackend::HostBegins() {
+  HandOver();
+  Forget();
+}
+
+// Whatever happened meanwhile (resizes, a stop) the host has seen to; the cell screen is
+// painted afresh for the size there is now.
+void TerminalBackend::HostEnds() {
+  session_->FlushInput();
+  decoder_.Clear();
+  session_->TakeEvents();
+  CheckSize();
 }
 
 // A resize, or a continue after a stop (the shell may have changed anything), paints the
@@ -597,6 +640,10 @@ void TerminalBackend::ConsoleOut(std::string_view text, Attr attr, Attr normal) 
 }
 
 }  // namespace
+
+RealTerminal* TheRealTerminal() {
+  return realTerminal;
+}
 
 std::unique_ptr<ScreenBackend> CreateTerminalBackend(std::string& whyNot) {
   const char* locale = std::setlocale(LC_CTYPE, nullptr);

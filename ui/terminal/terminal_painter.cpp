@@ -53,13 +53,14 @@ void TerminalPainter::MoveTo(int row, int col) {
 void TerminalPainter::SetPen(const Pen& pen) {
   Pen now = pen_.value_or(Pen{kUnknownColour, kUnknownColour});
   if (!pen_ || (now.bold && !pen.bold) || (now.blink && !pen.blink) ||
-      (now.reverse && !pen.reverse)) {
+      (now.reverse && !pen.reverse) || (now.underline && !pen.underline)) {
     out_ += codes_.reset;
     now = Pen{kUnknownColour, kUnknownColour};
   }
   if (pen.bold && !now.bold) out_ += codes_.bold;
   if (pen.blink && !now.blink) out_ += codes_.blink;
   if (pen.reverse && !now.reverse) out_ += codes_.reverse;
+  if (pen.underline && !now.underline) out_ += codes_.underline;
   if ((pen.fg == kTerminalDefault && now.fg != kTerminalDefault) ||
       (pen.bg == kTerminalDefault && now.bg != kTerminalDefault)) {
     out_ += codes_.defaultColours;
@@ -72,10 +73,11 @@ void TerminalPainter::SetPen(const Pen& pen) {
 
 // Past the last column terminals differ (wrap now, wrap at the next glyph, stay): the next
 // write moves there afresh.
-void TerminalPainter::Write(std::string_view glyph) {
+void TerminalPainter::Write(std::string_view glyph, int columns) {
   out_ += glyph;
   if (!cursor_) return;
-  if (++cursor_->col >= width_) cursor_.reset();
+  cursor_->col += columns;
+  if (cursor_->col >= width_) cursor_.reset();
 }
 
 void TerminalPainter::ShowCursor(bool visible) {

@@ -20,6 +20,7 @@ struct Pen {
   bool bold = false;
   bool blink = false;
   bool reverse = false;
+  bool underline = false;
   bool operator==(const Pen&) const = default;
 };
 
@@ -28,7 +29,7 @@ struct Pen {
 struct TerminalCodes {
   std::string reset;           // sgr0: every attribute off
   std::string defaultColours;  // op
-  std::string bold, blink, reverse;
+  std::string bold, blink, reverse, underline;
   std::string clear;
   std::string hideCursor, showCursor;
   std::string carriageReturn;
@@ -54,8 +55,8 @@ class TerminalPainter {
   // Bytes of the cheapest move there; 0 when the cursor is there already.
   std::size_t MoveCost(int row, int col) const;
   void SetPen(const Pen& pen);
-  // One glyph of one column at the cursor, in the pen set last.
-  void Write(std::string_view glyph);
+  // One glyph at the cursor, one column wide or two, in the pen set last.
+  void Write(std::string_view glyph, int columns = 1);
   bool PenIs(const Pen& pen) const { return pen_ && *pen_ == pen; }
   bool CursorAt(int row, int col) const;
 

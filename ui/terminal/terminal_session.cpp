@@ -426,6 +426,10 @@ TerminalSize TerminalSession::SyncSize() {
   return {size.ws_col, size.ws_row};
 }
 
+termios TerminalSession::ShellModes() {
+  return emergency.shellModes;
+}
+
 // Straight to the terminal: curses keeps its own buffer, so putp's stdio output would come
 // out late or out of order. None of these sequences depends on what curses has pending.
 void TerminalSession::Send(const std::string& sequence) const {

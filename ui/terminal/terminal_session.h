@@ -4,6 +4,8 @@
 // terminal's modes.
 #pragma once
 
+#include <termios.h>
+
 #include <memory>
 #include <string>
 
@@ -88,6 +90,9 @@ class TerminalSession {
   bool Lent() const { return lent_; }
   bool Active() const { return active_; }
   bool Started() const { return screen_ != nullptr; }
+
+  // The modes the terminal had when the program started, for a terminal of the program's own.
+  static termios ShellModes();
 
   // Bytes for the terminal (padded already), sent at once.
   void Send(const std::string& sequence) const;

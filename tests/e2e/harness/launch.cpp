@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "tests/support/permission_overrides.h"
 
@@ -68,11 +69,17 @@ std::string KortoolsBinary() {
   return KORTOOLS_BINARY;
 }
 
+bool DirectTerminalRun() {
+  const char* options = std::getenv("KORTOOLS_E2E_OPTIONS");
+  return options != nullptr && std::string_view(options).find("--direct-terminal") != std::string_view::npos;
+}
+
 std::map<std::string, std::string> DefaultEnvironment() {
   std::map<std::string, std::string> env = {{"TERM", "xterm-256color"},
                                             {"LANG", "C.UTF-8"},
                                             {"LC_ALL", "C.UTF-8"},
                                             {"PATH", "/usr/local/bin:/usr/bin:/bin"}};
+  if (const char* options = std::getenv("KORTOOLS_E2E_OPTIONS")) env["KORTOOLS_OPTIONS"] = options;
   static const TerminfoWithoutRepeat terminfo;
   if (!terminfo.Dir().empty()) {
     env["TERMINFO_DIRS"] = terminfo.Dir() + ":/etc/terminfo:/lib/terminfo:/usr/share/terminfo";

@@ -19,8 +19,11 @@ namespace kor::e2e {
 std::string KortoolsBinary();
 
 // TERM=xterm-256color, LANG and LC_ALL C.UTF-8 and a plain PATH; nothing of the test's own
-// environment leaks in.
+// environment leaks in but KORTOOLS_E2E_OPTIONS, given to the program as KORTOOLS_OPTIONS
+// (the same cases run once more that way with --direct-terminal).
 std::map<std::string, std::string> DefaultEnvironment();
+// This run gives every child the real terminal (--direct-terminal).
+bool DirectTerminalRun();
 
 struct ProgramOptions {
   std::string program = KortoolsBinary();

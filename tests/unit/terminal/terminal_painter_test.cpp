@@ -20,6 +20,7 @@ TerminalCodes Codes() {
       .bold = "<bold>",
       .blink = "<blink>",
       .reverse = "<rev>",
+      .underline = "<smul>",
       .clear = "<clear>",
       .hideCursor = "<civis>",
       .showCursor = "<cnorm>",

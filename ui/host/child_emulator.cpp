@@ -1,0 +1,117 @@
+#include "ui/host/child_emulator.h"
+
+#include <algorithm>
+
+namespace kor {
+namespace {
+
+constexpr char32_t kRightHalf = 0xFFFFFFFF;  // libvterm's mark on a wide character's right half
+
+ChildColour FromVTerm(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
+    return {};
+  }
+  if (VTERM_COLOR_IS_INDEXED(&colour)) {
+    return {.kind = ChildColour::Kind::Indexed, .index = colour.indexed.idx};
+  }
+  return {.kind = ChildColour::Kind::Rgb,
+          .red = colour.rgb.red,
+          .green = colour.rgb.green,
+          .blue = colour.rgb.blue};
+}
+
+}  // namespace
+
+ChildEmulator::ChildEmulator(int rows, int cols, bool utf8)
+    : vt_(vterm_new(std::max(rows, 1), std::max(cols, 1))),
+      rows_(std::max(rows, 1)),
+      cols_(std::max(cols, 1)) {
+  vterm_set_utf8(vt_.get(), utf8 ? 1 : 0);
+  vterm_output_set_callback(vt_.get(), OnOutput, this);
+  screen_ = vterm_obtain_screen(vt_.get());
+  callbacks_.settermprop = OnProperty;
+  callbacks_.sb_pushline = OnPushLine;
+  vterm_screen_set_callbacks(screen_, &callbacks_, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+void ChildEmulator::Feed(std::string_view bytes) {
+  vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+}
+
+void ChildEmulator::Resize(int rows, int cols) {
+  rows_ = std::max(rows, 1);
+  cols_ = std::max(cols, 1);
+  vterm_set_size(vt_.get(), rows_, cols_);
+}
+
+ChildCell ChildEmulator::FromVTerm(const VTermScreenCell& cell) {
+  ChildCell out;
+  if (cell.chars[0] == kRightHalf) {
+    out.width = 0;
+  } else if (cell.chars[0] != 0) {
+    std::copy_n(cell.chars, kCellChars, out.chars.begin());
+    out.width = cell.width == 2 ? 2 : 1;
+  }
+  out.fg = kor::FromVTerm(cell.fg, true);
+  out.bg = kor::FromVTerm(cell.bg, false);
+  out.bold = cell.attrs.bold != 0;
+  out.underline = cell.attrs.underline != 0;
+  out.blink = cell.attrs.blink != 0;
+  out.reverse = cell.attrs.reverse != 0;
+  return out;
+}
+
+ChildCell ChildEmulator::CellAt(int row, int col) const {
+  VTermScreenCell cell{};
+  if (!vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell)) return {};
+  return FromVTerm(cell);
+}
+
+ChildCursor ChildEmulator::Cursor() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
+  return {std::clamp(pos.row, 0, rows_ - 1), std::clamp(pos.col, 0, cols_ - 1), cursorVisible_};
+}
+
+void ChildEmulator::Key(VTermKey key, VTermModifier mod) {
+  vterm_keyboard_key(vt_.get(), key, mod);
+}
+
+void ChildEmulator::Raw(std::string_view bytes) {
+  reply_ += bytes;
+}
+
+void ChildEmulator::Paste(bool starts) {
+  if (starts) {
+    vterm_keyboard_start_paste(vt_.get());
+  } else {
+    vterm_keyboard_end_paste(vt_.get());
+  }
+}
+
+std::string ChildEmulator::TakeReply() {
+  std::string out;
+  out.swap(reply_);
+  return out;
+}
+
+void ChildEmulator::OnOutput(const char* bytes, std::size_t length, void* user) {
+  static_cast<ChildEmulator*>(user)->reply_.append(bytes, length);
+}
+
+int ChildEmulator::OnProperty(VTermProp prop, VTermValue* value, void* user) {
+  auto* self = static_cast<ChildEmulator*>(user);
+  if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean != 0;
+  if (prop == VTERM_PROP_MOUSE) self->mouseMode_ = value->number;
+  return 1;
+}
+
+int ChildEmulator::OnPushLine(int cols, const VTermScreenCell* cells, void* user) {
+  const auto* self = static_cast<ChildEmulator*>(user);
+  if (self->lineGone_) self->lineGone_(*self, cols, cells);
+  return 1;
+}
+
+}  // namespace kor

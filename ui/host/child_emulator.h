@@ -1,0 +1,95 @@
+// The terminal a hosted child writes to: libvterm's screen of the child's size, read back
+// cell by cell for painting, and the keyboard encoded as the child's modes ask. Kept apart
+// from the program's cell screen; pure (no file descriptors).
+#pragma once
+
+#include <vterm.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kor {
+
+struct ChildColour {
+  enum class Kind : std::uint8_t { Default, Indexed, Rgb };
+  Kind kind = Kind::Default;
+  std::uint8_t index = 0;
+  std::uint8_t red = 0, green = 0, blue = 0;
+  bool operator==(const ChildColour&) const = default;
+};
+
+constexpr int kCellChars = VTERM_MAX_CHARS_PER_CELL;
+
+struct ChildCell {
+  std::array<char32_t, kCellChars> chars{U' '};  // a base character and its combining ones
+  int width = 1;  // 2 for a wide character, 0 for the column its right half covers
+  ChildColour fg, bg;
+  bool bold = false;
+  bool underline = false;
+  bool blink = false;
+  bool reverse = false;
+  bool operator==(const ChildCell&) const = default;
+};
+
+struct ChildCursor {
+  int row = 0;  // from 0
+  int col = 0;
+  bool visible = true;
+};
+
+class ChildEmulator {
+ public:
+  // utf8: the child writes UTF-8, else one byte a character.
+  ChildEmulator(int rows, int cols, bool utf8);
+  ChildEmulator(const ChildEmulator&) = delete;
+  ChildEmulator& operator=(const ChildEmulator&) = delete;
+
+  // What the child wrote.
+  void Feed(std::string_view bytes);
+  void Resize(int rows, int cols);
+  int Rows() const { return rows_; }
+  int Cols() const { return cols_; }
+  ChildCell CellAt(int row, int col) const;  // from 0
+  ChildCursor Cursor() const;
+  // The child has asked for mouse reports (a VTERM_PROP_MOUSE value, 0 for none).
+  int MouseMode() const { return mouseMode_; }
+
+  // Typed keys, as the child's modes want them; Raw passes bytes unchanged.
+  void Key(VTermKey key, VTermModifier mod);
+  void Raw(std::string_view bytes);
+  void Paste(bool starts);
+  // What the child reads from its terminal: typed keys and the answers to its queries.
+  std::string TakeReply();
+  bool HasReply() const { return !reply_.empty(); }
+
+  // Each line that scrolls off the top of the main screen, before it goes.
+  using LineGone = std::function<void(const ChildEmulator&, int cols, const VTermScreenCell*)>;
+  void OnLineGone(LineGone lineGone) { lineGone_ = std::move(lineGone); }
+
+  // One of libvterm's cells as a ChildCell.
+  static ChildCell FromVTerm(const VTermScreenCell& cell);
+
+ private:
+  static void OnOutput(const char* bytes, std::size_t length, void* user);
+  static int OnProperty(VTermProp prop, VTermValue* value, void* user);
+  static int OnPushLine(int cols, const VTermScreenCell* cells, void* user);
+
+  struct VTermFree {
+    void operator()(VTerm* vt) const { vterm_free(vt); }
+  };
+  std::unique_ptr<VTerm, VTermFree> vt_;
+  VTermScreen* screen_ = nullptr;
+  VTermScreenCallbacks callbacks_{};
+  int rows_;
+  int cols_;
+  bool cursorVisible_ = true;
+  int mouseMode_ = 0;
+  std::string reply_;
+  LineGone lineGone_;
+};
+
+}  // namespace kor

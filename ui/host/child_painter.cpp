@@ -1,0 +1,82 @@
+#include "ui/host/child_painter.h"
+
+#include <cstddef>
+#include <string>
+
+#include "ui/host/colour_match.h"
+#include "ui/screen/cp437.h"
+
+namespace kor {
+namespace {
+
+std::string Glyph(const ChildCell& cell, bool utf8) {
+  std::string glyph;
+  if (utf8) {
+    for (char32_t ch : cell.chars) {
+      if (ch == 0) break;
+      AppendUtf8(glyph, ch);
+    }
+    return glyph;
+  }
+  const char32_t ch = cell.chars[0];
+  if (ch < 0x80) {
+    glyph.push_back(static_cast<char>(ch));
+  } else if (const auto code = UnicodeToCp437(ch)) {
+    glyph.push_back(Cp437ToAscii(*code));
+  } else {
+    glyph.push_back('?');
+  }
+  if (cell.width == 2) glyph.push_back(' ');
+  return glyph;
+}
+
+}  // namespace
+
+std::size_t ChildPainter::Index(int row, int col) const {
+  return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
+         static_cast<std::size_t>(col);
+}
+
+const ChildCell& ChildPainter::Shown(int row, int col) const {
+  return shown_[Index(row, col)];
+}
+
+void ChildPainter::Start(const ChildEmulator& emulator, TerminalPainter& painter) {
+  rows_ = emulator.Rows();
+  cols_ = emulator.Cols();
+  shown_.assign(Index(rows_, 0), ChildCell{});
+  painter.SetWidth(cols_);
+  painter.Clear();
+  valid_ = true;
+}
+
+void ChildPainter::PaintCell(int row, int col, const ChildCell& cell, TerminalPainter& painter) {
+  painter.MoveTo(row, col);
+  painter.SetPen(PenFor(cell, depth_));
+  painter.Write(Glyph(cell, utf8_), cell.width);
+}
+
+void ChildPainter::Paint(const ChildEmulator& emulator, TerminalPainter& painter) {
+  if (!valid_ || rows_ != emulator.Rows() || cols_ != emulator.Cols()) Start(emulator, painter);
+  for (int row = 0; row < rows_; ++row) {
+    for (int col = 0; col < cols_; ++col) {
+      const ChildCell cell = emulator.CellAt(row, col);
+      ChildCell& shown = shown_[Index(row, col)];
+      if (cell.width == 0) {
+        shown = cell;  // written with its left half
+        continue;
+      }
+      const bool wide = cell.width == 2 && col + 1 < cols_;
+      const bool rightHalfChanged =
+          wide && shown_[Index(row, col + 1)] != emulator.CellAt(row, col + 1);
+      if (cell == shown && !rightHalfChanged) continue;
+      PaintCell(row, col, cell, painter);
+      shown = cell;
+    }
+  }
+  const ChildCursor cursor = emulator.Cursor();
+  if (cursor.visible) painter.MoveTo(cursor.row, cursor.col);
+  painter.ShowCursor(cursor.visible);
+}
+
+}  // namespace kor

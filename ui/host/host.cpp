@@ -1,0 +1,292 @@
+#include "ui/host/host.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <string>
+
+#include "sys/clock.h"
+#include "sys/dos_error.h"
+#include "sys/signals_ignored.h"
+#include "ui/host/child_emulator.h"
+#include "ui/host/child_painter.h"
+#include "ui/host/child_session.h"
+#include "ui/host/child_terminal.h"
+#include "ui/host/key_relay.h"
+#include "ui/screen/cp437.h"
+#include "ui/terminal/real_terminal.h"
+
+namespace kor {
+namespace {
+
+// While output floods, a frame at most this often; the last one as soon as output stops.
+constexpr int kFrameMs = 8;
+constexpr std::size_t kReadSize = std::size_t{64} * 1024;
+// What a child that has ended may still have left in its terminal, read before the end.
+constexpr std::size_t kLeftoverLimit = std::size_t{16} * 1024 * 1024;
+// Bracketed paste on the real terminal while a child runs, so that a paste reaches the
+// child as one where it has asked for that.
+constexpr std::string_view kPasteReportsOn = "\x1b[?2004h";
+constexpr std::string_view kPasteReportsOff = "\x1b[?2004l";
+
+// SIGCHLD wakes the relay loop; set up for each run and put back after it.
+int childEvents[2] = {-1, -1};
+
+void OnChild(int) {
+  const int savedErrno = errno;
+  if (write(childEvents[1], "c", 1) < 0) {
+    // The pipe is full: the loop will look at the child anyway.
+  }
+  errno = savedErrno;
+}
+
+class ChildSignal {
+ public:
+  ChildSignal() {
+    if (childEvents[0] < 0 && pipe2(childEvents, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction action {};
+    action.sa_handler = OnChild;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGCHLD, &action, &previous_);
+  }
+  ~ChildSignal() { sigaction(SIGCHLD, &previous_, nullptr); }
+  ChildSignal(const ChildSignal&) = delete;
+  ChildSignal& operator=(const ChildSignal&) = delete;
+
+  static void Drain() {
+    char bytes[64];
+    while (read(childEvents[0], bytes, sizeof bytes) > 0) {
+    }
+  }
+
+ private:
+  struct sigaction previous_ {};
+};
+
+// A parent in another session: nothing there can continue the program after a stop.
+bool NobodyToContinueUs() {
+  return getsid(getppid()) != getsid(0);
+}
+
+class HostedRun {
+ public:
+  HostedRun(RealTerminal& real, ChildTerminal& pty, ChildEmulator& emulator)
+      : real_(real), pty_(pty), emulator_(emulator), painter_(real.Colours(), real.Utf8()) {}
+
+  // The child's wait status once it has ended.
+  int Run(pid_t child);
+
+ private:
+  bool Step();
+  std::size_t ReadChild();
+  void ReadKeys();
+  void WriteChild();
+  void TakeEvents();
+  bool ChildGone();
+  void Stopped();
+  void Paint();
+  void RepaintAll();
+  int Timeout() const;
+
+  RealTerminal& real_;
+  ChildTerminal& pty_;
+  ChildEmulator& emulator_;
+  ChildPainter painter_;
+  KeyRelay keys_;
+  pid_t child_ = 0;
+  int status_ = 0;
+  std::string toChild_;
+  bool dirty_ = true;
+  std::int64_t lastPaintMs_ = 0;
+  bool masterOpen_ = true;
+  bool inputOpen_ = true;
+};
+
+int HostedRun::Run(pid_t child) {
+  child_ = child;
+  if (real_.Session().Capabilities().decModes) real_.Session().Send(std::string(kPasteReportsOn));
+  Paint();
+  while (Step()) {
+  }
+  // What the child wrote just before it ended; not what others holding its terminal go on
+  // writing.
+  for (std::size_t total = 0; masterOpen_ && total < kLeftoverLimit;) {
+    const std::size_t count = ReadChild();
+    if (count == 0) break;
+    total += count;
+  }
+  Paint();
+  if (real_.Session().Capabilities().decModes) real_.Session().Send(std::string(kPasteReportsOff));
+  return status_;
+}
+
+int HostedRun::Timeout() const {
+  const std::int64_t now = MonotonicMs();
+  std::int64_t wait = -1;
+  if (dirty_) wait = std::max<std::int64_t>(lastPaintMs_ + kFrameMs - now, 0);
+  if (const auto deadline = keys_.Deadline()) {
+    const std::int64_t untilKey = std::max<std::int64_t>(*deadline - now, 0);
+    wait = wait < 0 ? untilKey : std::min(wait, untilKey);
+  }
+  return static_cast<int>(wait);
+}
+
+// One wait and what it brought; false once the child has ended.
+bool HostedRun::Step() {
+  pollfd fds[4] = {{masterOpen_ ? pty_.Master() : -1,
+                    static_cast<short>(POLLIN | (toChild_.empty() ? 0 : POLLOUT)), 0},
+                   {inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0},
+                   {real_.Session().EventFd(), POLLIN, 0},
+                   {childEvents[0], POLLIN, 0}};
+  const int ready = poll(fds, 4, Timeout());
+  if (ready < 0 && errno != EINTR) return false;
+  if ((fds[0].revents & POLLOUT) != 0) WriteChild();
+  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadChild();
+  if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) ReadKeys();
+  keys_.Expire(MonotonicMs(), emulator_);
+  if ((fds[2].revents & POLLIN) != 0) TakeEvents();
+  toChild_ += emulator_.TakeReply();
+  if (!toChild_.empty()) WriteChild();
+  if (dirty_ && MonotonicMs() >= lastPaintMs_ + kFrameMs) Paint();
+  if ((fds[3].revents & POLLIN) != 0 || ready == 0) {
+    ChildSignal::Drain();
+    if (ChildGone()) return false;
+  }
+  return true;
+}
+
+// Once everything holding the child's side has closed it, the master reads as ended.
+std::size_t HostedRun::ReadChild() {
+  static char bytes[kReadSize];
+  const ssize_t count = read(pty_.Master(), bytes, sizeof bytes);
+  if (count > 0) {
+    emulator_.Feed({bytes, static_cast<std::size_t>(count)});
+    dirty_ = true;
+    return static_cast<std::size_t>(count);
+  }
+  if (count < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
+  masterOpen_ = false;
+  return 0;
+}
+
+// The real terminal gone: the child's session gets its hang-up, and the program ends as it
+// does without a child once the cell screen reads its input again.
+void HostedRun::ReadKeys() {
+  char bytes[4096];
+  const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (count > 0) {
+    keys_.Feed({bytes, static_cast<std::size_t>(count)}, MonotonicMs(), emulator_);
+    return;
+  }
+  if (count < 0 && (errno == EAGAIN || errno == EINTR)) return;
+  inputOpen_ = false;
+  pty_.Close();
+  masterOpen_ = false;
+  kill(child_, SIGHUP);
+}
+
+void HostedRun::WriteChild() {
+  if (!masterOpen_) {
+    toChild_.clear();
+    return;
+  }
+  const ssize_t count = write(pty_.Master(), toChild_.data(), toChild_.size());
+  if (count > 0) toChild_.erase(0, static_cast<std::size_t>(count));
+}
+
+// Resizes are the program's alone; a continue after a stop finds the terminal as the shell
+// left it.
+void HostedRun::TakeEvents() {
+  const TerminalEvents events = real_.Session().TakeEvents();
+  if (events.continued) real_.Session().Reassert();
+  if (events.resized) {
+    const TerminalSize size = real_.Size();
+    if (size.rows > 0 && size.cols > 0) {
+      emulator_.Resize(size.rows, size.cols);
+      if (masterOpen_) pty_.Resize(size.rows, size.cols);
+    }
+  }
+  if (events.resized || events.continued) RepaintAll();
+}
+
+bool HostedRun::ChildGone() {
+  const pid_t done = waitpid(child_, &status_, WNOHANG | WUNTRACED);
+  if (done != child_) return done < 0 && errno == ECHILD;
+  if (WIFSTOPPED(status_)) {
+    Stopped();
+    return false;
+  }
+  return true;
+}
+
+// The child stopped (Ctrl-Z to its line discipline, suspend, SIGSTOP): the program stops as
+// well, with the real terminal handed back, so that the shell above shows it stopped; once
+// continued, it continues the child. With nobody to continue it, it goes on at once.
+void HostedRun::Stopped() {
+  if (!NobodyToContinueUs()) {
+    Paint();
+    raise(SIGTSTP);
+    real_.Session().Reassert();
+  }
+  kill(child_, SIGCONT);
+  RepaintAll();
+}
+
+void HostedRun::RepaintAll() {
+  real_.Painter().Forget();
+  painter_.Forget();
+  Paint();
+}
+
+void HostedRun::Paint() {
+  painter_.Paint(emulator_, real_.Painter());
+  real_.Session().Send(real_.Painter().Take());
+  dirty_ = false;
+  lastPaintMs_ = MonotonicMs();
+}
+
+}  // namespace
+
+std::optional<RunResult> HostProgram(std::string_view commandLine, bool viaShell,
+                                     ArgumentEncoding encode, std::string_view startText) {
+  RealTerminal* real = TheRealTerminal();
+  if (real == nullptr) return std::nullopt;
+  RunResult result;
+  result.call = ParseCommandLine(commandLine, viaShell, encode);
+  if (result.call.program.empty()) {
+    result.startStatus = static_cast<std::int16_t>(DosErrorFromErrno(ENOENT));
+    return result;
+  }
+  const TerminalSize size = real->Size();
+  ChildTerminal pty;
+  if (!pty.Open(size.rows, size.cols, TerminalSession::ShellModes())) return std::nullopt;
+  ChildEmulator emulator(size.rows, size.cols, LocaleIsUtf8());
+  emulator.Feed(startText);
+  // Ctrl-C and Ctrl-\ reach the child as characters; sent to the program as signals while
+  // a child runs, they are nobody's.
+  const SignalsIgnored keyboardSignals({SIGINT, SIGQUIT});
+  const ChildSignal childSignal;
+  const std::int64_t started = MonotonicMs();
+  const SessionStart start = StartChildSession(result.call, pty.ChildPath().c_str(), pty.Master());
+  if (start.error != 0) {
+    result.startStatus = static_cast<std::int16_t>(DosErrorFromErrno(start.error));
+    return result;
+  }
+  real->HostBegins();
+  const int status = HostedRun(*real, pty, emulator).Run(start.leader);
+  pty.Close();
+  real->HostEnds();
+  result.durationMs = MonotonicMs() - started;
+  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+}  // namespace kor

@@ -1,0 +1,21 @@
+// Runs a utility or the shell on a terminal of the program's own: the child's output goes
+// into an emulator, and only the program's painter writes to the real terminal, which stays
+// in the full screen throughout. Keys typed go to the child as its modes ask.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "sys/program_runner.h"
+
+namespace kor {
+
+// Runs the command line as RunProgram does and returns how it went, the child's screen
+// starting cleared with startText written on it. Nullopt, with nothing run, where no
+// terminal can be had for the child (no real terminal in the full screen, no
+// pseudo-terminal): the caller lends the real one.
+std::optional<RunResult> HostProgram(std::string_view commandLine, bool viaShell,
+                                     ArgumentEncoding encode, std::string_view startText);
+
+}  // namespace kor
