@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "ui/entry/entry_edit.h"
@@ -94,31 +95,32 @@ void PrepareFields(EntryScreen& screen) {
   }
 }
 
-// --- Moving between fields. Each returns true when the command ends the edit.
+// --- Moving between fields. Each returns the command that ends the edit, or nothing when the
+// edit goes on in the field made current.
 
-bool BeforeFirst(EntryScreen& screen) {
+using MoveEnd = std::optional<std::uint8_t>;
+
+MoveEnd BeforeFirst(EntryScreen& screen) {
   if (screen.wrap == kEntryWrapRound) screen.current = LastUnprotected(screen);
-  if (screen.wrap != kEntryWrapEndEdit) return false;
-  EntryLastCommand() = EntryCmdPageUp;
-  return true;
+  if (screen.wrap != kEntryWrapEndEdit) return std::nullopt;
+  return EntryCmdPageUp;
 }
-bool PastLast(EntryScreen& screen) {
+MoveEnd PastLast(EntryScreen& screen) {
   if (screen.wrap == kEntryWrapRound) screen.current = FirstUnprotected(screen);
-  if (screen.wrap != kEntryWrapEndEdit) return false;
-  EntryLastCommand() = EntryCmdPageDown;
-  return true;
+  if (screen.wrap != kEntryWrapEndEdit) return std::nullopt;
+  return EntryCmdPageDown;
 }
-bool ToPrevious(EntryScreen& screen) {
+MoveEnd ToPrevious(EntryScreen& screen) {
   EntryField* field = PrevUnprotected(screen.current);
   if (field == nullptr) return BeforeFirst(screen);
   screen.current = field;
-  return false;
+  return std::nullopt;
 }
-bool ToNext(EntryScreen& screen) {
+MoveEnd ToNext(EntryScreen& screen) {
   EntryField* field = NextUnprotected(screen.current);
   if (field == nullptr) return PastLast(screen);
   screen.current = field;
-  return false;
+  return std::nullopt;
 }
 // The field a link names, when it exists and can be edited.
 EntryField* Linked(EntryScreen& screen, std::int16_t link) {
@@ -165,31 +167,30 @@ EntryField* Vertical(EntryScreen& screen, bool up, int column) {
   return nullptr;
 }
 
-bool ByVertical(EntryScreen& screen, bool up, int column) {
+MoveEnd ByVertical(EntryScreen& screen, bool up, int column) {
   EntryField* field = Vertical(screen, up, column);
   if (field == nullptr) return up ? BeforeFirst(screen) : PastLast(screen);
   screen.current = field;
-  return false;
+  return std::nullopt;
 }
 
-bool ByLink(EntryScreen& screen, std::int16_t link, bool forward) {
+MoveEnd ByLink(EntryScreen& screen, std::int16_t link, bool forward) {
   if (EntryField* field = Linked(screen, link)) {
     screen.current = field;
-    return false;
+    return std::nullopt;
   }
   return forward ? ToNext(screen) : ToPrevious(screen);
 }
 
-bool ByClick(EntryScreen& screen) {
+MoveEnd ByClick(EntryScreen& screen) {
   EntryField* field = EntryFieldById(screen, screen.clickedId);
-  if (field == nullptr) return false;
+  if (field == nullptr) return std::nullopt;
   screen.current = field;
-  if (!Has(*field, FoExitField)) return false;
-  EntryLastCommand() = EntryCmdUserFirst;
-  return true;
+  if (!Has(*field, FoExitField)) return std::nullopt;
+  return EntryCmdUserFirst;
 }
 
-bool Move(EntryScreen& screen, std::uint8_t command, int column) {
+MoveEnd MoveBy(EntryScreen& screen, std::uint8_t command, int column) {
   switch (command) {
     case EntryCmdUp:
     case EntryCmdDown:
@@ -208,40 +209,56 @@ bool Move(EntryScreen& screen, std::uint8_t command, int column) {
       return ByLink(screen, screen.current->nextLink, true);
     case EntryCmdFirstField:
       screen.current = FirstUnprotected(screen);
-      return false;
+      return std::nullopt;
     case EntryCmdLastField:
       screen.current = LastUnprotected(screen);
-      return false;
+      return std::nullopt;
     case EntryCmdPageDown:
     case EntryCmdPageUp:
     case EntryCmdDone:
     case EntryCmdQuit:
-      return true;
+      return command;
     case EntryCmdToggle:  // no field kind here holds a boolean to flip
-      return (screen.current->options2 & Fo2Boolean) == 0;
+      if ((screen.current->options2 & Fo2Boolean) != 0) return std::nullopt;
+      return command;
     case EntryCmdClick:
       return ByClick(screen);
     default:  // the caller's own commands end it; scrolling has nothing to do here
-      return IsUserCommand(command);
+      if (!IsUserCommand(command)) return std::nullopt;
+      return command;
   }
 }
 
-// A screen of one field ends the edit where a form of more would move.
-bool MoveOnOneField(EntryScreen& screen, std::uint8_t command, int column) {
+// Where a move leaves the edit: ended by command, or going on with command as the previous
+// command the next field's entry mode follows.
+struct Moved {
+  bool ends = false;
+  std::uint8_t command = EntryCmdNone;
+};
+
+Moved Move(EntryScreen& screen, std::uint8_t command, int column) {
+  const MoveEnd end = MoveBy(screen, command, column);
+  return end ? Moved{true, *end} : Moved{false, command};
+}
+
+// A screen of one field ends the edit where a form of more would move; the command is dropped.
+Moved MoveOnOneField(EntryScreen& screen, std::uint8_t command, int column) {
+  MoveEnd end;
   switch (command) {
     case EntryCmdDown:
-      EntryLastCommand() = EntryCmdNone;
-      return PastLast(screen);
+      end = PastLast(screen);
+      break;
     case EntryCmdUp:
     case EntryCmdBackTab:
     case EntryCmdPrevious:
     case EntryCmdWordLeft:
     case EntryCmdLeft:
-      EntryLastCommand() = EntryCmdNone;
-      return BeforeFirst(screen);
+      end = BeforeFirst(screen);
+      break;
     default:
       return Move(screen, command, column);
   }
+  return end ? Moved{true, *end} : Moved{false, EntryCmdNone};
 }
 
 // Makes the first editable field that is required and blank current; false when none is.
@@ -337,11 +354,13 @@ void RunFields(EntryScreen& screen) {
     if (!EditCurrent(screen, field, column)) continue;
     if (screen.postEditHook) screen.postEditHook(screen);
     const std::uint8_t command = EntryLastCommand();
-    const bool ends =
+    const Moved moved =
         screen.count == 1 ? MoveOnOneField(screen, command, column) : Move(screen, command, column);
-    if (!ends) continue;
-    const std::uint8_t last = EntryLastCommand();
-    if (IsUserCommand(last) || last == EntryCmdQuit || last == EntryCmdToggle) return;
+    EntryLastCommand() = moved.command;
+    if (!moved.ends) continue;
+    if (IsUserCommand(moved.command) || moved.command == EntryCmdQuit ||
+        moved.command == EntryCmdToggle)
+      return;
     if (!StopAtRequiredBlank(screen)) return;
   }
 }
