@@ -135,7 +135,7 @@ void Click(FieldEdit& edit) {
   }
 }
 
-void CarryOut(FieldEdit& edit, Key key) {
+void PerformCommand(FieldEdit& edit, Key key) {
   EntryField& field = *edit.field;
   switch (edit.command) {
     case EntryCmdNone:
@@ -255,7 +255,7 @@ bool Step(FieldEdit& edit, std::uint8_t pending) {
   if (edit.command != EntryCmdChar) edit.firstKey = false;
   edit.prevCursor = edit.cursor;
   edit.leaving = false;
-  CarryOut(edit, key);
+  PerformCommand(edit, key);
   EntryLastCommand() = edit.command;
   if (!edit.leaving || !MayLeave(*edit.field, edit.command)) return false;
   if (edit.command == EntryCmdQuit || edit.screen->readOnly) return true;

@@ -160,7 +160,7 @@ void Help() {
   if (LineHelpHook()) LineHelpHook()(kLineHelpComponent, nullptr, LineHelpIndex());
 }
 
-void Carry(LineEdit& e, std::uint8_t command) {
+void PerformCommand(LineEdit& e, std::uint8_t command) {
   switch (command) {
     case LineCmdChar:
       Type(e, TypedChar(e));
@@ -243,7 +243,7 @@ void Run(LineEdit& e) {
         e.scroll = 0;
       }
     }
-    Carry(e, command);
+    PerformCommand(e, command);
   }
   Show(e);
 }

@@ -35,7 +35,8 @@ std::uint32_t Unusable(std::uint8_t& lastChar) {
   return 0;
 }
 
-// The active panel highlights entry: the old and the new entry redrawn, the slot told.
+// The active panel highlights entry: the old and the new entry are redrawn and the entry hook is
+// told of the new one.
 void Highlight(MenuTree& menu, MenuEntry& entry) {
   MenuPanel& panel = *menu.active;
   MenuEntry* old = panel.current;
