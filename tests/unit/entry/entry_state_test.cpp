@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/key_commands.h"
 #include "tests/support/table_bytes.h"
 #include "tests/unit/entry/entry_fixture.h"
 #include "ui/entry/entry_edit.h"
@@ -44,44 +45,34 @@ TEST(EntryKeyTableTest, InitPutsBackTheTableAndTheSlots) {
   EXPECT_TRUE(EntryKeyReader());
 }
 
-struct KeyCase {
-  const char* name;
-  std::vector<Key> keys;
-  std::uint8_t command;
-};
+using test::KeyCommandCase;
 
-class EntryKeyCaseTest : public ::testing::TestWithParam<KeyCase> {};
+class EntryKeyCaseTest : public ::testing::TestWithParam<KeyCommandCase> {};
 
 TEST_P(EntryKeyCaseTest, ReadsAsItsCommand) {
   KeyTablesInit();
   EntryScreensInit();
-  std::size_t next = 0;
-  const std::vector<Key>& keys = GetParam().keys;
-  Key last = 0;
-  EXPECT_EQ(ReadCommand(
-                EntryKeyTable(), [&] { return keys[next++]; }, last),
-            GetParam().command);
-  EXPECT_EQ(next, keys.size());
+  EXPECT_TRUE(test::KeysGiveCommand(EntryKeyTable(), GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EntryKeyCaseTest,
-    ::testing::Values(KeyCase{"CtrlP", {CtrlKey('P')}, EntryCmdCtrlChar},
-                      KeyCase{"CtrlQCtrlL", {CtrlKey('Q'), Letter('l')}, EntryCmdRestore},
-                      KeyCase{"CtrlQR", {CtrlKey('Q'), Letter('R')}, EntryCmdFirstField},
-                      KeyCase{"CtrlQCtrlC", {CtrlKey('Q'), CtrlKey('C')}, EntryCmdLastField},
-                      KeyCase{"CtrlKD", {CtrlKey('K'), Letter('d')}, EntryCmdDone},
-                      KeyCase{"CtrlBackspace", {kKeyCtrlBackspace}, EntryCmdBackspace},
-                      KeyCase{"Blank", {Letter(' ')}, EntryCmdIncrement},
-                      KeyCase{"Minus", {Letter('-')}, EntryCmdDecrement},
-                      KeyCase{"CtrlEnter", {kKeyCtrlEnter}, EntryCmdDone},
-                      KeyCase{"CtrlBreak", {kKeyBreak}, EntryCmdQuit},
-                      KeyCase{"Esc", {kKeyEsc}, EntryCmdQuit},
-                      KeyCase{"CtrlPgDn", {kKeyCtrlPgDn}, EntryCmdLastField},
-                      KeyCase{"MiddleButton", {kMouseMiddle}, EntryCmdEnter},
-                      KeyCase{"LeftButton", {kMouseLeft}, EntryCmdClick},
-                      KeyCase{"PlainLetter", {Letter('a')}, EntryCmdChar},
-                      KeyCase{"UnboundF2", {FunctionKey(2)}, EntryCmdNone}),
+    ::testing::Values(KeyCommandCase{"CtrlP", {CtrlKey('P')}, EntryCmdCtrlChar},
+                      KeyCommandCase{"CtrlQCtrlL", {CtrlKey('Q'), Letter('l')}, EntryCmdRestore},
+                      KeyCommandCase{"CtrlQR", {CtrlKey('Q'), Letter('R')}, EntryCmdFirstField},
+                      KeyCommandCase{"CtrlQCtrlC", {CtrlKey('Q'), CtrlKey('C')}, EntryCmdLastField},
+                      KeyCommandCase{"CtrlKD", {CtrlKey('K'), Letter('d')}, EntryCmdDone},
+                      KeyCommandCase{"CtrlBackspace", {kKeyCtrlBackspace}, EntryCmdBackspace},
+                      KeyCommandCase{"Blank", {Letter(' ')}, EntryCmdIncrement},
+                      KeyCommandCase{"Minus", {Letter('-')}, EntryCmdDecrement},
+                      KeyCommandCase{"CtrlEnter", {kKeyCtrlEnter}, EntryCmdDone},
+                      KeyCommandCase{"CtrlBreak", {kKeyBreak}, EntryCmdQuit},
+                      KeyCommandCase{"Esc", {kKeyEsc}, EntryCmdQuit},
+                      KeyCommandCase{"CtrlPgDn", {kKeyCtrlPgDn}, EntryCmdLastField},
+                      KeyCommandCase{"MiddleButton", {kMouseMiddle}, EntryCmdEnter},
+                      KeyCommandCase{"LeftButton", {kMouseLeft}, EntryCmdClick},
+                      KeyCommandCase{"PlainLetter", {Letter('a')}, EntryCmdChar},
+                      KeyCommandCase{"UnboundF2", {FunctionKey(2)}, EntryCmdNone}),
     CaseName());
 
 }  // namespace

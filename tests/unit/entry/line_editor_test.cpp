@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/key_commands.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/table_bytes.h"
 #include "tests/unit/entry/line_fixture.h"
@@ -22,24 +23,12 @@ constexpr Key kF2 = FunctionKey(2);
 
 // --- The key table: every binding reads as its command, and nothing else is bound.
 
-struct BindingCase {
-  const char* name;
-  std::vector<Key> keys;
-  std::uint8_t command;
-};
-
-void PrintTo(const BindingCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using BindingCase = test::KeyCommandCase;
 
 class LineBindingTest : public LineTest, public ::testing::WithParamInterface<BindingCase> {};
 
 TEST_P(LineBindingTest, KeysReadAsTheirCommand) {
-  const BindingCase& c = GetParam();
-  Script(c.keys);
-  Key last = 0;
-  EXPECT_EQ(ReadCommand(LineKeyTable(), LineKeyReader(), last), c.command);
-  EXPECT_EQ(last, c.keys.back());
+  EXPECT_TRUE(test::KeysGiveCommand(LineKeyTable(), GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
+#include "tests/support/key_commands.h"
+#include "tests/support/key_script.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/special_files.h"
@@ -337,6 +340,45 @@ namespace kor::test {
 namespace {
 
 // The table the bindings build, byte for byte as it was written by hand before.
+// What each key does in the help viewer.
+class HelpKeysTest : public ::testing::TestWithParam<test::KeyCommandCase> {};
+
+TEST_P(HelpKeysTest, ReadAsTheirCommand) {
+  HelpViewerInit();
+  EXPECT_TRUE(test::KeysGiveCommand(HelpKeyTable(), GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, HelpKeysTest,
+    ::testing::Values(KeyCommandCase{"Up", {kKeyUp}, HelpCmdRefAbove},
+                      KeyCommandCase{"CtrlE", {CtrlKey('E')}, HelpCmdRefAbove},
+                      KeyCommandCase{"CtrlW", {CtrlKey('W')}, HelpCmdRefAbove},
+                      KeyCommandCase{"Down", {kKeyDown}, HelpCmdRefBelow},
+                      KeyCommandCase{"CtrlX", {CtrlKey('X')}, HelpCmdRefBelow},
+                      KeyCommandCase{"CtrlZ", {CtrlKey('Z')}, HelpCmdRefBelow},
+                      KeyCommandCase{"PgUp", {kKeyPgUp}, HelpCmdPageUp},
+                      KeyCommandCase{"CtrlR", {CtrlKey('R')}, HelpCmdPageUp},
+                      KeyCommandCase{"PgDn", {kKeyPgDn}, HelpCmdPageDown},
+                      KeyCommandCase{"CtrlC", {CtrlKey('C')}, HelpCmdPageDown},
+                      KeyCommandCase{"Left", {kKeyLeft}, HelpCmdRefPrevious},
+                      KeyCommandCase{"CtrlS", {CtrlKey('S')}, HelpCmdRefPrevious},
+                      KeyCommandCase{"Right", {kKeyRight}, HelpCmdRefNext},
+                      KeyCommandCase{"CtrlD", {CtrlKey('D')}, HelpCmdRefNext},
+                      KeyCommandCase{"AltF1", {kKeyAltF1}, HelpCmdPreviousTopic},
+                      KeyCommandCase{"Home", {kKeyHome}, HelpCmdFirstPage},
+                      KeyCommandCase{"CtrlQR", {CtrlKey('Q'), Letter('R')}, HelpCmdFirstPage},
+                      KeyCommandCase{"End", {kKeyEnd}, HelpCmdLastPage},
+                      KeyCommandCase{"CtrlQC", {CtrlKey('Q'), Letter('C')}, HelpCmdLastPage},
+                      KeyCommandCase{"F1", {kKeyF1}, HelpCmdIndex},
+                      KeyCommandCase{"BothButtons", {kMouseLeftRight}, HelpCmdIndex},
+                      KeyCommandCase{"Esc", {kKeyEsc}, HelpCmdClose},
+                      KeyCommandCase{"RightButton", {kMouseRight}, HelpCmdClose},
+                      KeyCommandCase{"Enter", {kKeyEnter}, HelpCmdFollow},
+                      KeyCommandCase{"LeftButton", {kMouseLeft}, HelpCmdMouse},
+                      KeyCommandCase{"Letter", {Letter('q')}, kCommandChar},
+                      KeyCommandCase{"UnboundExtended", {kKeyIns}, kCommandNone}),
+    test::CaseName());
+
 TEST(HelpKeyTableTest, DefaultBindingsGiveTheTableBytes) {
   HelpViewerInit();
   // clang-format off

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/case_name.h"
+#include "tests/support/key_commands.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/table_bytes.h"
 #include "tests/unit/help/pick_fixture.h"
@@ -526,6 +527,44 @@ namespace kor::test {
 namespace {
 
 // The table the bindings build, byte for byte as it was written by hand before.
+// What each key does in a pick list.
+class PickKeysTest : public ::testing::TestWithParam<test::KeyCommandCase> {};
+
+TEST_P(PickKeysTest, ReadAsTheirCommand) {
+  PickInit();
+  EXPECT_TRUE(test::KeysGiveCommand(PickKeyTable(), GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PickKeysTest,
+    ::testing::Values(test::KeyCommandCase{"Up", {kKeyUp}, PickCmdUp},
+                      test::KeyCommandCase{"CtrlE", {CtrlKey('E')}, PickCmdUp},
+                      test::KeyCommandCase{"CtrlW", {CtrlKey('W')}, PickCmdUp},
+                      test::KeyCommandCase{"Down", {kKeyDown}, PickCmdDown},
+                      test::KeyCommandCase{"CtrlX", {CtrlKey('X')}, PickCmdDown},
+                      test::KeyCommandCase{"CtrlZ", {CtrlKey('Z')}, PickCmdDown},
+                      test::KeyCommandCase{"PgUp", {kKeyPgUp}, PickCmdPageUp},
+                      test::KeyCommandCase{"CtrlR", {CtrlKey('R')}, PickCmdPageUp},
+                      test::KeyCommandCase{"PgDn", {kKeyPgDn}, PickCmdPageDown},
+                      test::KeyCommandCase{"CtrlC", {CtrlKey('C')}, PickCmdPageDown},
+                      test::KeyCommandCase{"Left", {kKeyLeft}, PickCmdLeft},
+                      test::KeyCommandCase{"CtrlS", {CtrlKey('S')}, PickCmdLeft},
+                      test::KeyCommandCase{"Right", {kKeyRight}, PickCmdRight},
+                      test::KeyCommandCase{"CtrlD", {CtrlKey('D')}, PickCmdRight},
+                      test::KeyCommandCase{"F1", {kKeyF1}, PickCmdHelp},
+                      test::KeyCommandCase{"BothButtons", {kMouseLeftRight}, PickCmdHelp},
+                      test::KeyCommandCase{"Home", {kKeyHome}, PickCmdFirst},
+                      test::KeyCommandCase{"CtrlQR", {CtrlKey('Q'), Letter('R')}, PickCmdFirst},
+                      test::KeyCommandCase{"End", {kKeyEnd}, PickCmdLast},
+                      test::KeyCommandCase{"CtrlQC", {CtrlKey('Q'), Letter('C')}, PickCmdLast},
+                      test::KeyCommandCase{"Esc", {kKeyEsc}, PickCmdCancel},
+                      test::KeyCommandCase{"RightButton", {kMouseRight}, PickCmdCancel},
+                      test::KeyCommandCase{"Enter", {kKeyEnter}, PickCmdChoose},
+                      test::KeyCommandCase{"LeftButton", {kMouseLeft}, PickCmdClick},
+                      test::KeyCommandCase{"Letter", {Letter('a')}, kCommandChar},
+                      test::KeyCommandCase{"UnboundExtended", {kKeyIns}, kCommandNone}),
+    test::CaseName());
+
 TEST(PickKeyTableTest, DefaultBindingsGiveTheTableBytes) {
   PickInit();
   // clang-format off

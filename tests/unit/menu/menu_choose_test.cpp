@@ -4,6 +4,8 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/case_name.h"
+#include "tests/support/key_commands.h"
 #include "tests/support/table_bytes.h"
 #include "tests/unit/menu/menu_fixture.h"
 #include "ui/menu/menu.h"
@@ -199,6 +201,36 @@ TEST_F(MenuChooseTest, PanelsBelowTheParentAreNotHitByAClick) {
 
 namespace kor::test {
 namespace {
+
+// What each key does in a menu.
+class MenuKeysTest : public ::testing::TestWithParam<KeyCommandCase> {};
+
+TEST_P(MenuKeysTest, ReadAsTheirCommand) {
+  MenuInit();
+  EXPECT_TRUE(KeysGiveCommand(MenuKeyTable(), GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuKeysTest,
+    ::testing::Values(KeyCommandCase{"Up", {kKeyUp}, MenuCmdUp},
+                      KeyCommandCase{"Down", {kKeyDown}, MenuCmdDown},
+                      KeyCommandCase{"Left", {kKeyLeft}, MenuCmdLeft},
+                      KeyCommandCase{"Right", {kKeyRight}, MenuCmdRight},
+                      KeyCommandCase{"Esc", {kKeyEsc}, MenuCmdEscape},
+                      KeyCommandCase{"RightButton", {kMouseRight}, MenuCmdEscape},
+                      KeyCommandCase{"Enter", {kKeyEnter}, MenuCmdSelect},
+                      KeyCommandCase{"F1", {kKeyF1}, MenuCmdHelp},
+                      KeyCommandCase{"BothButtons", {kMouseLeftRight}, MenuCmdHelp},
+                      KeyCommandCase{"Home", {kKeyHome}, MenuCmdHome},
+                      KeyCommandCase{"End", {kKeyEnd}, MenuCmdEnd},
+                      KeyCommandCase{"LeftButton", {kMouseLeft}, MenuCmdClick},
+                      KeyCommandCase{"AltQ", {AltLetterKey('Q')}, MenuCmdQuit},
+                      KeyCommandCase{"AltX", {AltLetterKey('X')}, MenuCmdQuit},
+                      KeyCommandCase{"AltS", {AltLetterKey('S')}, MenuCmdShell},
+                      KeyCommandCase{"Letter", {Letter('m')}, MenuCmdChar},
+                      KeyCommandCase{"UnboundExtended", {kKeyPgDn}, MenuCmdNone},
+                      KeyCommandCase{"UnboundControl", {CtrlKey('B')}, MenuCmdNone}),
+    CaseName());
 
 // The table the bindings build, byte for byte as it was written by hand before.
 TEST(MenuKeyTableTest, DefaultBindingsGiveTheTableBytes) {
