@@ -118,6 +118,47 @@ INSTANTIATE_TEST_SUITE_P(Stops, FullScreenStopTest,
                                            StopCase{"Stop", SIGSTOP, false}),
                          CaseName());
 
+// Sent on into the background, the program leaves the shell's screen and keys alone: no clock
+// painted over the prompt, no read that would stop it. Brought to the front, it paints the
+// full screen again and reads keys.
+TEST_F(JobControlTest, BehindTheShellItWritesAndReadsNothingUntilFg) {
+  const auto cursorAfterThePrompt = [](const Emulator& screen) -> std::string {
+    const TermCursor cursor = screen.Cursor();
+    if (cursor.col == 3 && TrimmedRow(screen, cursor.row) == "$") return {};
+    return "the cursor is at column " + std::to_string(cursor.col) + " of \"" +
+           screen.RowText(cursor.row) + "\"";
+  };
+  ASSERT_TRUE(StartFromAShell());
+  ASSERT_TRUE(term_.SignalForeground(SIGTSTP));
+  ASSERT_TRUE(ScreenShows({Shows("Stopped")}));
+  ASSERT_TRUE(term_.Send("bg\r"));
+  ASSERT_TRUE(ScreenShows({Shows("kortools &"), cursorAfterThePrompt}));
+  // The clock would have been painted twice meanwhile, and the keys read.
+  ASSERT_TRUE(term_.Send("sleep 2.5; jobs\r"));
+  ASSERT_TRUE(ScreenShows({Shows("Running"), cursorAfterThePrompt}));
+  EXPECT_TRUE(ScreenShows({AltScreenIs(false), RowIs(2, std::string(kLoaderLine))}));
+  ASSERT_TRUE(term_.Send("fg\r"));
+  ASSERT_TRUE(ScreenShows({AltScreenIs(true), BarOnlyShows(FilePullDown()),
+                           BackgroundIn({1, 4, 80, 10}), BackgroundIn({1, 15, 80, 23})}));
+  ASSERT_TRUE(Press(kRight));
+  ASSERT_TRUE(ScreenShows({BarOnlyShows(KorUtilsPullDown())}));
+  LeaveTheProgramAndTheShell();
+}
+
+// Ended behind the shell, it ends at once and leaves the shell's terminal as it is.
+TEST_F(JobControlTest, EndedBehindTheShellItEndsAndLeavesTheTerminalAlone) {
+  ASSERT_TRUE(StartFromAShell());
+  ASSERT_TRUE(term_.SignalForeground(SIGTSTP));
+  ASSERT_TRUE(ScreenShows({Shows("Stopped")}));
+  ASSERT_TRUE(term_.Send("bg\r"));
+  ASSERT_TRUE(ScreenShows({Shows("kortools &")}));
+  ASSERT_TRUE(term_.Send("kill %1; wait %1; echo ended $?\r"));
+  EXPECT_TRUE(
+      ScreenShows({Shows("ended 143"), AltScreenIs(false), RowIs(2, std::string(kLoaderLine))}));
+  ASSERT_TRUE(term_.Send("exit\r"));
+  EXPECT_TRUE(term_.WaitForExit().ended);
+}
+
 // Ctrl-C and Ctrl-\ while a utility has the terminal are the utility's: it ends, and KorTools
 // takes the terminal back; the same signals sent to KorTools itself then do nothing.
 struct KeyboardSignal {

@@ -37,6 +37,8 @@ namespace {
 constexpr std::size_t kCellCount = std::size_t{kScreenCols} * std::size_t{kScreenRows};
 constexpr Attr kPlainAttr = 0x07;
 constexpr int kCursorReportWaitMs = 200;
+// How often a program behind another job looks whether it is in front again.
+constexpr int kBehindLookMs = 250;
 
 enum class ColourScheme { Sixteen, Eight, None };
 
@@ -217,6 +219,8 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
   void Flush();
   void HandOver();
   void TakeSignals();
+  bool Behind();
+  void WaitBehind(int timeoutMs);
 
   bool KeyReady();
   void SettleWaitingBytes(std::int64_t now);
@@ -239,6 +243,7 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
   bool shownValid_ = false;
   std::optional<CursorState> shownCursor_;
   bool tooSmall_ = false;
+  bool behind_ = false;  // behind another job since the terminal was last painted
   std::optional<TerminalPainter> painter_;  // made once curses knows the terminal
   // Where the screen's top left cell lies on a larger terminal, counted from 0.
   int originRow_ = 0;
@@ -328,13 +333,33 @@ void TerminalBackend::HostEnds() {
   CheckSize();
 }
 
-// A resize, or a continue after a stop (the shell may have changed anything), paints the
-// whole screen again.
+// A resize, a continue after a stop, or coming to the front again (the shell or the job in
+// front may have changed anything) paints the whole screen again.
 void TerminalBackend::TakeSignals() {
   const TerminalEvents events = session_->TakeEvents();
   if (!session_->Active() || session_->Lent()) return;
-  if (events.continued) session_->Reassert();
-  if (events.resized || events.continued) CheckSize();
+  if (!session_->InForeground()) {
+    behind_ = true;
+    return;
+  }
+  const bool again = events.continued || std::exchange(behind_, false);
+  if (again) session_->Reassert();
+  if (again || events.resized) CheckSize();
+}
+
+// Behind another job the terminal is that job's: nothing is written to it or read from it.
+// TakeSignals notices the way back.
+bool TerminalBackend::Behind() {
+  if (session_->Active() && !session_->Lent() && !session_->InForeground()) behind_ = true;
+  return behind_;
+}
+
+// Only the signals are waited for, and the front looked at now and then: a shell's fg need
+// not continue a job that runs.
+void TerminalBackend::WaitBehind(int timeoutMs) {
+  pollfd events{session_->EventFd(), POLLIN, 0};
+  poll(&events, 1, timeoutMs < 0 ? kBehindLookMs : std::min(timeoutMs, kBehindLookMs));
+  TakeSignals();
 }
 
 // --- Output: only what changed since the last frame.
@@ -344,7 +369,7 @@ void TerminalBackend::Present(const ScreenFrame& frame) {
   wantedCursor_ = frame.cursor;
   if (!session_->Active()) return;
   TakeSignals();
-  if (!tooSmall_) Paint();
+  if (!tooSmall_ && !behind_) Paint();
 }
 
 // A larger terminal shows the screen in its middle, the rest in the terminal's own colours.
@@ -509,7 +534,8 @@ bool TerminalBackend::WaitKey(int timeoutMs) {
 void TerminalBackend::SettleWaitingBytes(std::int64_t now) {
   if (!decoder_.Deadline()) return;
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  while (decoder_.Deadline() && poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0) {
+  while (decoder_.Deadline() && !Behind() && poll(&input, 1, 0) > 0 &&
+         (input.revents & POLLIN) != 0) {
     ReadInput();
   }
   decoder_.Expire(now);
@@ -531,12 +557,17 @@ bool TerminalBackend::KeyReady() {
 }
 
 void TerminalBackend::WaitForInput(int timeoutMs) {
+  if (Behind()) {
+    WaitBehind(timeoutMs);
+    return;
+  }
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {session_->EventFd(), POLLIN, 0}};
   if (poll(fds, 2, timeoutMs) < 0) {
     if (errno == EINTR || errno == EAGAIN) return;
     Quit(kInputEndedLine, kExitInputEnded);
   }
   if ((fds[1].revents & POLLIN) != 0) TakeSignals();
+  if (behind_) return;
   if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) ReadInput();
 }
 
@@ -587,7 +618,7 @@ void TerminalBackend::Quit(std::string_view line, int exitCode) {
 void TerminalBackend::Tone(bool on, int) {
   if (!on) return;
   if (session_->Active()) {
-    beep();
+    if (!Behind()) beep();
   } else {
     std::fputs("\a", stdout);
     std::fflush(stdout);

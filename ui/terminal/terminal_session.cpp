@@ -92,8 +92,17 @@ void Handle(int signalNumber, void (*handler)(int)) {
   if (!Ignored(signalNumber)) SetHandler(signalNumber, handler);
 }
 
-// Only async-signal-safe calls: the prebuilt reset string and the shell's modes.
+// A terminal without job control (no foreground group to ask about) is ours alone.
+bool InFront() {
+  const pid_t front = tcgetpgrp(STDIN_FILENO);
+  return front < 0 || front == getpgrp();
+}
+
+// Only async-signal-safe calls: the prebuilt reset string and the shell's modes. From the
+// background nothing: the terminal belongs to the job in front, and touching its modes would
+// stop us.
 void GiveTheShellItsTerminal() {
+  if (!InFront()) return;
   WriteAll(emergency.reset.data(), emergency.resetLength);
   tcsetattr(STDIN_FILENO, TCSANOW, &emergency.shellModes);
 }
@@ -146,7 +155,7 @@ void OnStop(int) {
 void OnContinue(int) {
   if (!emergency.armed || emergency.lent) return;
   const int savedErrno = errno;
-  if (tcgetpgrp(STDIN_FILENO) == getpgrp()) {
+  if (InFront()) {
     tcsetattr(STDIN_FILENO, TCSANOW, &emergency.programModes);
     Tell(kContinued);
   }
@@ -413,6 +422,10 @@ void TerminalSession::Reassert() {
     modes += Padded(tiparm(caps.scrollRegion.c_str(), 0, std::max(LINES, 1) - 1));
   }
   Send(modes);
+}
+
+bool TerminalSession::InForeground() const {
+  return InFront();
 }
 
 TerminalSize TerminalSession::SyncSize() {

@@ -90,6 +90,9 @@ class TerminalSession {
   bool Lent() const { return lent_; }
   bool Active() const { return active_; }
   bool Started() const { return screen_ != nullptr; }
+  // The program is in the terminal's foreground process group, or the terminal has none.
+  // Behind another job it writes nothing and reads nothing: the terminal is that job's.
+  bool InForeground() const;
 
   // The modes the terminal had when the program started, for a terminal of the program's own.
   static termios ShellModes();
