@@ -2,6 +2,7 @@
 
 #include "app/run_time_error.h"
 #include "app/utilities.h"
+#include "sys/dos_error.h"
 #include "sys/file_system.h"
 
 namespace kor {
@@ -79,6 +80,9 @@ ToolsSettings DecodeSettings(const SettingsRecord& bytes) {
 }
 
 int ReadSettingsFile(const std::string& path, ToolsSettings& out) {
+  // A refused link is a file that cannot be read, not a missing one whose defaults a save
+  // would then write somewhere.
+  if (LinkRefused(path)) return kAccessDenied;
   if (!FileExists(path)) {
     out = DefaultSettings();
     return 0;

@@ -42,7 +42,9 @@ ToolsSettings DecodeSettings(const SettingsRecord& bytes);
 // Both return 0 or the DOS error number of the failure: 100 for a file shorter than one record,
 // 101 for a write the disk had no room for, else the operating system's error.
 // Fills out from the file at path, or with the defaults when there is no such file (a directory
-// does not count); out is left alone on failure. The file is opened for writing too.
+// does not count); out is left alone on failure. The file is opened for writing too, so one
+// no one may write (no write bit) gives 5 even to root, as does a link the kernel would not
+// follow.
 int ReadSettingsFile(const std::string& path, ToolsSettings& out);
 // The file ends up exactly one record long; on failure the old file is left whole wherever
 // the directory lets a new file be made beside it.
