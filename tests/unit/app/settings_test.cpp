@@ -19,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include "sys/link_protection.h"
 #include "sys/temp_file.h"
 #include "tests/support/case_name.h"
 #include "tests/support/memory_backend.h"
+#include "tests/support/other_users.h"
 #include "tests/support/permission_overrides.h"
 #include "tests/support/special_files.h"
 #include "tests/support/system_call_fault.h"
@@ -299,16 +301,65 @@ TEST_F(SettingsFileTest, ZeroFirstFourBytesDisableTheSaver) {
   EXPECT_EQ(CountedText(out.utilitySwitches[4]), "-pack -sort -update");
 }
 
-// The file is opened for writing as well, so even a readable one is refused.
+// The file is opened for writing as well, so even a readable one is refused; root, who may
+// write anything, is refused a file with no write bit just the same.
 TEST_F(SettingsFileTest, ReadOnlyFileGivesAccessDenied) {
   const std::string bytes = AsText(EncodeSettings(DefaultSettings()));
   WriteFile(kFile, bytes, 0444);
-  const int status = InChild(true, [&] {
-    ToolsSettings out;
-    return ReadSettingsFile(At(kFile), out);
-  });
-  EXPECT_EQ(status, 5);
-  EXPECT_EQ(ReadFile(kFile), bytes);
+  for (const bool unprivileged : {true, false}) {
+    SCOPED_TRACE(unprivileged ? "unprivileged" : "as the test's user");
+    const int status = InChild(unprivileged, [&] {
+      ToolsSettings out;
+      return ReadSettingsFile(At(kFile), out);
+    });
+    EXPECT_EQ(status, 5);
+    EXPECT_EQ(ReadFile(kFile), bytes);
+  }
+}
+
+// Another user's link in a sticky directory everyone writes, to root's own file: with the
+// kernel's protection on, the program must neither read it nor take it for a missing file.
+class PlantedLinkTest : public SettingsFileTest {
+ protected:
+  void SetUp() override {
+    SettingsFileTest::SetUp();
+    if (!test::CanSwitchUsers()) GTEST_SKIP() << "needs a second user";
+    MakeDir("shared", 01777);
+    MakeDir("private", 0700);
+    WriteFile("private/secret.cfg", Garbage(kSettingsRecordSize), 0600);
+    const std::string victim = At("private/secret.cfg");
+    const std::string planted = At("shared/kortools.cfg");
+    ASSERT_EQ(test::AsUser(test::kUserB,
+                           [&] { return symlink(victim.c_str(), planted.c_str()) == 0 ? 0 : 1; }),
+              0);
+    SetLinkProtectionSource([] { return LinkProtection{1, 1}; });
+  }
+  void TearDown() override {
+    SetLinkProtectionSource(nullptr);
+    SettingsFileTest::TearDown();
+  }
+};
+
+TEST_F(PlantedLinkTest, IsAFileThatCannotBeRead) {
+  ToolsSettings out = DefaultSettings();
+  SetCountedText(out.timePicture, "kept");
+  const ToolsSettings before = out;
+  EXPECT_EQ(ReadSettingsFile(At("shared/kortools.cfg"), out), 5);
+  EXPECT_EQ(out, before);
+  EXPECT_EQ(WriteSettingsFile(At("shared/kortools.cfg"), DefaultSettings()), 5);
+  EXPECT_EQ(ReadFile("private/secret.cfg"), Garbage(kSettingsRecordSize));
+  EXPECT_EQ(Entries("private"), std::vector<std::string>{"secret.cfg"});
+}
+
+TEST_F(PlantedLinkTest, StopsTheProgramAtStartWith5) {
+  test::MemoryBackend backend;
+  EXPECT_EXIT(
+      {
+        fs::current_path(dir_ / "shared");
+        ScreenInit(&backend);
+        LoadSettings();
+      },
+      ::testing::ExitedWithCode(5), "");
 }
 
 TEST_F(SettingsFileTest, FileReadAndWrittenBackKeepsEveryByte) {

@@ -1,0 +1,32 @@
+#include "tests/support/other_users.h"
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace kor::test {
+
+bool CanSwitchUsers() {
+  return geteuid() == 0;
+}
+
+int AsUser(const OtherUser& user, const std::function<int()>& body) {
+  std::vector<gid_t> groups;
+  if (user.group) groups.push_back(*user.group);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setgroups(groups.size(), groups.data()) != 0 ||
+        setresgid(user.gid, user.gid, user.gid) != 0 ||
+        setresuid(user.uid, user.uid, user.uid) != 0) {
+      _exit(kBecomeFailed);
+    }
+    _exit(body());
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace kor::test
