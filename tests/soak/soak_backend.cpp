@@ -24,7 +24,7 @@ ClockReading Reading(std::int64_t ms) {
 
 SoakBackend::SoakBackend(std::int64_t startMs) : now_(startMs), nextKeyAt_(startMs) {
   ClockSetSources([this] { return Reading(now_); }, [this] { return now_; },
-                  [this](int ms) { now_ += std::max(ms, 0); });
+                  [this](int ms) { Pass(now_ + std::max(ms, 0)); });
 }
 
 SoakBackend::~SoakBackend() {
@@ -42,10 +42,18 @@ bool SoakBackend::WaitKey(int timeoutMs) {
   ++timedWaits_;
   if (waitingAfterKey_ && onWait_) onWait_();
   waitingAfterKey_ = false;
-  now_ = timeoutMs < 0 ? nextKeyAt_ : std::min(now_ + timeoutMs, nextKeyAt_);
+  Pass(timeoutMs < 0 ? nextKeyAt_ : std::min(now_ + timeoutMs, nextKeyAt_));
   if (now_ < nextKeyAt_) return false;
   Deliver();
   return true;
+}
+
+void SoakBackend::Pass(std::int64_t until) {
+  if (until > deadline_) {
+    now_ = deadline_;
+    throw SimulatedTimeUp{deadline_};
+  }
+  now_ = until;
 }
 
 void SoakBackend::Deliver() {

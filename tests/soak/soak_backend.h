@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "tests/support/memory_backend.h"
 
@@ -13,6 +14,12 @@ namespace kor::soak {
 struct NextKey {
   Key key = kKeyEsc;
   std::int64_t gapMs = 0;  // from this key until the next one
+};
+
+// Thrown out of the program when simulated time passes the watchdog's deadline: a program that
+// no key ends, or that passes time without waiting for keys, would keep the run going for ever.
+struct SimulatedTimeUp {
+  std::int64_t deadlineMs;
 };
 
 class SoakBackend : public test::MemoryBackend {
@@ -32,15 +39,19 @@ class SoakBackend : public test::MemoryBackend {
   void SetWaitHook(WaitHook hook) { onWait_ = std::move(hook); }
   std::int64_t Now() const { return now_; }
   std::int64_t TimedWaits() const { return timedWaits_; }
+  // Past this moment, waiting for a key or sleeping throws SimulatedTimeUp.
+  void SetDeadline(std::int64_t ms) { deadline_ = ms; }
 
   bool WaitKey(int timeoutMs) override;
 
  private:
   void Deliver();
   bool LookWithoutWaiting();
+  void Pass(std::int64_t until);
 
   std::int64_t now_;
   std::int64_t nextKeyAt_;
+  std::int64_t deadline_ = std::numeric_limits<std::int64_t>::max();
   std::int64_t timedWaits_ = 0;
   int looks_ = 0;
   bool stuck_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "app/full_screen.h"
 #include "app/launcher.h"
@@ -17,6 +18,12 @@ namespace kor::soak {
 namespace {
 
 constexpr std::int64_t kLearningGapMs = 100;
+// The watchdog. Between two keys the program may pass this much simulated time of its own
+// (beeps, pauses) beyond the gap until the next key ...
+constexpr std::int64_t kOwnTimeMs = 10 * 60'000;
+// ... and once the keys that leave everything begin, it must end within this: a dozen of them
+// do, even with gaps longer than the saver's delay between them.
+constexpr std::int64_t kLeaveMs = 6 * 3'600'000;
 
 std::uint64_t Hash(const Picture& picture) {
   std::uint64_t hash = 14695981039346656037ULL;
@@ -148,7 +155,12 @@ void SoakRun::RunPhase() {
   const std::vector<Cell> console = test::Snapshot();
   last_ = lastSeen_ = Place::Menu;
   setupOpen_ = false;
-  ASSERT_TRUE(RunFullScreen());
+  leavingSince_.reset();
+  try {
+    ASSERT_TRUE(RunFullScreen());
+  } catch (const SimulatedTimeUp& up) {
+    FAIL() << WatchdogReport(up);
+  }
   ++figures_.phases;
   CheckLaunches();
   EXPECT_TRUE(test::Snapshot() == console) << "the console is not given back";
@@ -165,10 +177,10 @@ NextKey SoakRun::OnKeyDue() {
     if (place == Place::Menu && !FreshMenuShows(PictureWithoutClock())) {
       freshMenu_.emplace(Hash(PictureWithoutClock()), PictureWithoutClock());
     }
-    if (script_.empty()) return {kKeyEsc, kLearningGapMs};
+    if (script_.empty()) return Watched({kKeyEsc, kLearningGapMs}, true);
     const Key key = script_.back();
     script_.pop_back();
-    return {key, kLearningGapMs};
+    return Watched({key, kLearningGapMs}, false);
   }
   Observe(place);
   if (::testing::Test::HasFailure()) target_ = 0;  // leave at once: one fault is enough
@@ -181,7 +193,31 @@ NextKey SoakRun::OnKeyDue() {
   ++figures_.keys;
   if (key == kKeyBreak) ++figures_.breaks;
   last_ = place;
-  return {key, chooser_.GapMs(settings.saverMinutes)};
+  return Watched({key, chooser_.GapMs(settings.saverMinutes)}, !typing);
+}
+
+NextKey SoakRun::Watched(NextKey next, bool leaving) {
+  if (!leaving) {
+    backend_.SetDeadline(backend_.Now() + next.gapMs + kOwnTimeMs);
+  } else if (!leavingSince_) {
+    leavingSince_ = backend_.Now();
+    backend_.SetDeadline(backend_.Now() + kLeaveMs);
+  }
+  return next;
+}
+
+std::string SoakRun::WatchdogReport(const SimulatedTimeUp& up) const {
+  std::ostringstream report;
+  report << "watchdog: ";
+  if (leavingSince_) {
+    report << "the keys that leave everything have not ended the program in "
+           << (up.deadlineMs - *leavingSince_) / 60'000 << " simulated minutes";
+  } else {
+    report << "the program passed more than " << kOwnTimeMs / 60'000
+           << " simulated minutes of its own between two keys";
+  }
+  report << "; it shows " << PlaceName(PlaceOnScreen()) << ":\n" << test::RectText({});
+  return report.str();
 }
 
 // The blank screen hides the place beneath it, which the wake must give back as it was.

@@ -55,6 +55,8 @@ class SoakRun {
 
  private:
   NextKey OnKeyDue();
+  NextKey Watched(NextKey next, bool leaving);
+  std::string WatchdogReport(const SimulatedTimeUp& up) const;
   void Observe(Place place);
   void Arrive(Place place);
   void CheckLaunches();
@@ -75,10 +77,11 @@ class SoakRun {
   std::unordered_multimap<std::uint64_t, Picture> freshMenu_;
   std::vector<Key> script_;  // while learning: the keys still to type
   bool learning_ = false;
-  Place last_ = Place::Menu;      // where the last key was typed
-  Place lastSeen_ = Place::Menu;  // the same, the blank screen aside
-  Picture waitedOn_;              // the screen the program last began to wait on
-  Picture beforeBlank_;           // the screen the saver blanked
+  std::optional<std::int64_t> leavingSince_;  // when this phase's keys that leave began
+  Place last_ = Place::Menu;                  // where the last key was typed
+  Place lastSeen_ = Place::Menu;              // the same, the blank screen aside
+  Picture waitedOn_;                          // the screen the program last began to wait on
+  Picture beforeBlank_;                       // the screen the saver blanked
   // The setup screen's visit: the settings and file as it opened, its last two keys.
   bool setupOpen_ = false;
   ToolsSettings settingsAtOpen_;

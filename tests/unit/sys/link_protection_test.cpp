@@ -46,6 +46,14 @@ int KernelLevel(int LinkProtection::*setting) {
   return CurrentLinkProtection().*setting;
 }
 
+// Why a case against the kernel itself cannot run here, and how to let it.
+std::string KernelMismatch(const char* name, int LinkProtection::*setting, int level) {
+  return "the kernel's fs." + std::string(name) + " is " + std::to_string(KernelLevel(setting)) +
+         " here and the case needs " + std::to_string(level) + " (as root: sysctl -w fs." + name +
+         "=" + std::to_string(level) +
+         "); the case ending in Given checks the same rule at that level";
+}
+
 struct CaseAndSourceName {
   template <typename Info>
   std::string operator()(const Info& info) const {
@@ -73,12 +81,12 @@ class RuleTest : public test::FileTreeTest {
 
 struct FollowCase {
   const char* name;
-  mode_t sharedMode;          // the directory the link lies in, of group kBoardGroup
+  mode_t sharedMode;  // the directory the link lies in, of group kBoardGroup
   uid_t sharedOwner;
   const OtherUser* linkMaker;  // nullptr: root
   int level;
-  bool dangling;    // leads to a name not yet in root's closed directory
-  bool secondHop;   // reached through root's own link first
+  bool dangling;   // leads to a name not yet in root's closed directory
+  bool secondHop;  // reached through root's own link first
   bool followed;
 };
 
@@ -95,7 +103,7 @@ TEST_P(FollowLinkTest, SaveGoesThroughOnlyTheLinksTheKernelFollows) {
   const auto& [link, source] = GetParam();
   if (!test::CanSwitchUsers()) GTEST_SKIP() << "needs a second user";
   if (!UseSource(source, &LinkProtection::symlinks, link.level)) {
-    GTEST_SKIP() << "the kernel's protected_symlinks is not " << link.level;
+    GTEST_SKIP() << KernelMismatch("protected_symlinks", &LinkProtection::symlinks, link.level);
   }
   MakeDir("shared", link.sharedMode, link.sharedOwner, kBoardGroup);
   MakeDir("private", 0700, kRoot, kRoot);
@@ -171,7 +179,7 @@ TEST_P(CreateOverTest, SaveReplacesOnlyWhatTheKernelLetsItCreateOver) {
   const auto& [create, source] = GetParam();
   if (!test::CanSwitchUsers()) GTEST_SKIP() << "needs a second user";
   if (!UseSource(source, &LinkProtection::regular, create.level)) {
-    GTEST_SKIP() << "the kernel's protected_regular is not " << create.level;
+    GTEST_SKIP() << KernelMismatch("protected_regular", &LinkProtection::regular, create.level);
   }
   MakeDir("shared", create.sharedMode, create.sharedOwner, kBoardGroup);
   WriteFile("shared/kortools.cfg", kOld, 0666, create.fileOwner.uid, create.fileOwner.gid);
@@ -216,8 +224,7 @@ TEST(LinkProtectionSourceTest, TheSystemsOwnSettingsComeBack) {
     int level = 1;
     in >> level;
     const LinkProtection current = CurrentLinkProtection();
-    EXPECT_EQ(name == std::string("protected_symlinks") ? current.symlinks : current.regular,
-              level)
+    EXPECT_EQ(name == std::string("protected_symlinks") ? current.symlinks : current.regular, level)
         << name;
   }
 }
