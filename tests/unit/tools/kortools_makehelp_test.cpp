@@ -1,8 +1,11 @@
 // The kortools-makehelp binary as an operator runs it: arguments, messages and exit codes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "tests/e2e/harness/plain_run.h"
 #include "tests/e2e/harness/temp_dir.h"
 #include "tests/support/case_name.h"
+#include "tests/support/other_users.h"
 
 namespace kor {
 namespace {
@@ -171,6 +175,55 @@ INSTANTIATE_TEST_SUITE_P(
         SameFileCase{"DumpOverItsFile", {"--dump", "a.hlp", "a.hlp"}, "a.hlp", "a.hlp"},
         SameFileCase{"DumpThroughASymlink", {"--dump", "a.hlp", "soft.hlp"}, "soft.hlp", "a.hlp"}),
     test::CaseName());
+
+// The output is saved as kortools.cfg is: a file no one may write is refused to root as well,
+// and a link another user planted in a sticky directory everyone writes is not followed to
+// root's own file, nor, dangling, into root's closed directory.
+TEST_F(MakeHelpTest, AnOutputNoOneMayWriteIsLeftAlone) {
+  ASSERT_TRUE(dir_.WriteFile("a.txt", "@topic 1 A\ntext\n"));
+  ASSERT_TRUE(dir_.WriteFile("out.hlp", "old", fs::perms(0444)));
+  const PlainRun run = Run({"a.txt", "out.hlp"});
+  EXPECT_EQ(run.status.code, kExitFiles) << run.output;
+  EXPECT_TRUE(run.output.starts_with("out.hlp: cannot be written: Access denied")) << run.output;
+  EXPECT_EQ(dir_.ReadFile("out.hlp"), "old");
+}
+
+int ProtectedSymlinksLevel() {
+  std::ifstream in("/proc/sys/fs/protected_symlinks");
+  int level = 1;
+  in >> level;
+  return level;
+}
+
+TEST_F(MakeHelpTest, AnOutputBehindAPlantedLinkIsLeftAlone) {
+  if (!test::CanSwitchUsers()) GTEST_SKIP() << "needs root, to be a second user";
+  if (ProtectedSymlinksLevel() == 0) {
+    GTEST_SKIP() << "the kernel's fs.protected_symlinks is 0 here, and the program run applies "
+                    "the kernel's own setting (as root: sysctl -w fs.protected_symlinks=1)";
+  }
+  ASSERT_TRUE(dir_.WriteFile("a.txt", "@topic 1 A\ntext\n"));
+  fs::create_directory(dir_.Path() / "shared");
+  fs::permissions(dir_.Path() / "shared", fs::perms(01777));
+  fs::create_directory(dir_.Path() / "private");
+  fs::permissions(dir_.Path() / "private", fs::perms(0700));
+  ASSERT_TRUE(dir_.WriteFile("private/secret", "old", fs::perms(0600)));
+  for (const char* target : {"private/secret", "private/new.hlp"}) {
+    SCOPED_TRACE(target);
+    const std::string planted = Path("shared/out.hlp");
+    const std::string victim = Path(target);
+    fs::remove(planted);
+    ASSERT_EQ(test::AsUser(test::kUserB,
+                           [&] { return symlink(victim.c_str(), planted.c_str()) == 0 ? 0 : 1; }),
+              0);
+    const PlainRun run = Run({"a.txt", "shared/out.hlp"});
+    EXPECT_EQ(run.status.code, kExitFiles) << run.output;
+    EXPECT_TRUE(run.output.starts_with("shared/out.hlp: cannot be written: Access denied"))
+        << run.output;
+    EXPECT_EQ(dir_.ReadFile("private/secret"), "old");
+    EXPECT_FALSE(fs::exists(dir_.Path() / "private/new.hlp"));
+    EXPECT_TRUE(fs::is_symlink(planted));
+  }
+}
 
 TEST_F(MakeHelpTest, AWarningStillWritesTheFile) {
   ASSERT_TRUE(dir_.WriteFile("long.txt", "@width 20\n@topic 1 A name too long for it\n@index 1\n"));
