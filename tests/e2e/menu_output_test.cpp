@@ -100,19 +100,26 @@ TEST_F(MenuOutputTest, AMoveInAPullDownSendsOnlyTheColoursThatChange) {
   EXPECT_EQ(moves.find("\x1b[m"), std::string::npos) << "attributes reset: " << moves;
 }
 
-// The pen stays the clock's from one second to the next: a tick is a move and the digits.
+// The pen stays the clock's from one second to the next: a tick is a move, the digits and the
+// way back to the cursor, which is on the bar's entry or down in the pull-down.
 TEST_F(MenuOutputTest, EachClockTickSendsOnlyTheNewDigits) {
   ASSERT_TRUE(StartAtTheBar());
-  ASSERT_TRUE(NextTick());
-  const std::uint64_t before = term_.OutputBytes();
-  constexpr int kTicks = 3;
-  for (int tick = 0; tick < kTicks; ++tick) ASSERT_TRUE(NextTick()) << term_.Screen().Dump();
-  const std::uint64_t bytes = term_.OutputBytes() - before;
-  RecordProperty("TickBytes", std::to_string(bytes));
-  const std::string ticks = term_.Transcript().substr(before);
-  EXPECT_LE(bytes, kTicks * kMostBytesForATick) << "written for " << kTicks << " ticks: " << ticks;
-  EXPECT_FALSE(std::regex_search(ticks, std::regex("\x1b\\[[0-9;]*m")))
-      << "colours or attributes sent again: " << ticks;
+  for (const bool pullDownOpen : {false, true}) {
+    if (pullDownOpen) {
+      ASSERT_TRUE(OpenFromTheBar(FilePullDown()));
+    }
+    ASSERT_TRUE(NextTick());
+    const std::uint64_t before = term_.OutputBytes();
+    constexpr int kTicks = 3;
+    for (int tick = 0; tick < kTicks; ++tick) ASSERT_TRUE(NextTick()) << term_.Screen().Dump();
+    const std::uint64_t bytes = term_.OutputBytes() - before;
+    RecordProperty(pullDownOpen ? "TickBytesInAPullDown" : "TickBytes", std::to_string(bytes));
+    const std::string ticks = term_.Transcript().substr(before);
+    EXPECT_LE(bytes, kTicks * kMostBytesForATick)
+        << "written for " << kTicks << " ticks: " << ticks;
+    EXPECT_FALSE(std::regex_search(ticks, std::regex("\x1b\\[[0-9;]*m")))
+        << "colours or attributes sent again: " << ticks;
+  }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -232,6 +233,16 @@ void DrawCrossRef(const HelpRecord& help, const HelpPageMap& map, const Rect& in
         break;
     }
   }
+}
+
+void PlaceHelpCursor(const HelpPageMap& map, const Rect& inner) {
+  int row = 1;
+  int column = kFirstTextColumn;
+  if (map.current != 0) {
+    row = Ref(map, map.current).row;
+    column = std::min(Ref(map, map.current).column, map.rightColumn);
+  }
+  CursorMove(inner.x1 + column - 1, inner.y1 + row - 1);
 }
 
 void DrawPageIndicator(const HelpRecord& help, const HelpPageMap& map) {

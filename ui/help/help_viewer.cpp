@@ -233,6 +233,7 @@ bool RunViewer(Viewer& v) {
   const KeyReader reader = state.keyReader ? state.keyReader : KeyReader(ReadKey);
   for (;;) {
     if (v.map.page != v.map.lastDrawnPage) ShowPage(v);
+    PlaceHelpCursor(v.map, v.window.inner);
     Key lastKey = 0;
     const Pass pass = Act(v, ReadCommand(state.keyTable, reader, lastKey));
     if (pass != Pass::Go) return pass == Pass::Closed;

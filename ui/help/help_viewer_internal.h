@@ -56,6 +56,9 @@ void ClearHelpWindow(const HelpRecord& help, const Rect& inner);
 void DrawHelpPage(const HelpRecord& help, const HelpPageMap& map, const Rect& inner);
 void DrawCrossRef(const HelpRecord& help, const HelpPageMap& map, const Rect& inner,
                   std::uint8_t crossRef);
+// The text cursor on the current cross-reference's first character, or on the page's first
+// text cell when there is none.
+void PlaceHelpCursor(const HelpPageMap& map, const Rect& inner);
 // PgUp / PgDn on the bottom frame row, when the topic has more than one page.
 void DrawPageIndicator(const HelpRecord& help, const HelpPageMap& map);
 

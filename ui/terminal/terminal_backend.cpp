@@ -410,7 +410,7 @@ void TerminalBackend::Paint() {
   if (!shownValid_) ClearScreen();
   for (int row = 0; row < kScreenRows; ++row) PaintRow(row);
   shownValid_ = true;
-  PlaceCursor();  // a visible cursor goes back where it belongs after the writes
+  PlaceCursor();  // back where it belongs after the writes
   Flush();        // nothing at all when nothing changed
 }
 
@@ -476,17 +476,19 @@ void TerminalBackend::PaintCell(int row, int col) {
   painter_->Write(glyph);
 }
 
-// A hidden cursor stays wherever the last write left it.
+// Hidden or not, the terminal's cursor ends each update where the screen's is: screen readers
+// and braille displays follow it either way.
 void TerminalBackend::PlaceCursor() {
   const bool visible = wantedCursor_.shape != CursorShape::Hidden;
+  if (!visible) painter_->ShowCursor(false);
+  const int row = std::clamp(wantedCursor_.row, 1, kScreenRows);
+  const int col = std::clamp(wantedCursor_.col, 1, kScreenCols);
+  painter_->MoveTo(originRow_ + row - 1, originCol_ + col - 1);
   if (visible) {
-    painter_->MoveTo(originRow_ + wantedCursor_.row - 1, originCol_ + wantedCursor_.col - 1);
     painter_->ShowCursor(true);
     if (!shownCursor_ || shownCursor_->shape != wantedCursor_.shape) {
       SetCursorShape(wantedCursor_.shape);
     }
-  } else {
-    painter_->ShowCursor(false);
   }
   shownCursor_ = wantedCursor_;
 }

@@ -103,6 +103,15 @@ ScreenFact CursorVisibleIs(bool visible) {
   };
 }
 
+ScreenFact CursorAt(int col, int row) {
+  return [col, row](const Emulator& screen) -> std::string {
+    const TermCursor cursor = screen.Cursor();
+    if (cursor.col == col && cursor.row == row) return {};
+    return "the cursor is at column " + std::to_string(cursor.col) + " row " +
+           std::to_string(cursor.row) + ", not " + std::to_string(col) + ", " + std::to_string(row);
+  };
+}
+
 std::string Problems(const Emulator& screen, const std::vector<ScreenFact>& facts) {
   std::string found;
   for (const ScreenFact& fact : facts) {

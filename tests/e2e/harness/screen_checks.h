@@ -43,6 +43,8 @@ ScreenFact CellsInAttr(Area area, int attr);
 ScreenFact CellsOnBackground(Area area, int dosColour);
 ScreenFact AltScreenIs(bool on);
 ScreenFact CursorVisibleIs(bool visible);
+// The cursor stands on this cell, shown or hidden.
+ScreenFact CursorAt(int col, int row);
 
 // Every fact that does not hold, one line each; empty when all hold.
 std::string Problems(const Emulator& screen, const std::vector<ScreenFact>& facts);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/unit/help/help_viewer_fixture.h"
@@ -83,6 +84,17 @@ TEST_F(HelpIndexTest, ChoosingThenGoingBackReturnsToWhereTheIndexOpened) {
   EXPECT_EQ(At(6), At(2));
 }
 
+TEST_F(HelpIndexTest, TheCursorIsOnTheCurrentTopic) {
+  Open(TopicsOf(Plain(3)));
+  Script({kKeyF1, kKeyDown, kKeyDown, kKeyEsc});
+  EXPECT_TRUE(Show(1));
+  ASSERT_EQ(cursors.size(), 4u);
+  for (std::size_t read = 1; read <= 3; ++read) {
+    EXPECT_EQ(CursorAt(read), std::make_pair(Inner().x1, Inner().y1 + static_cast<int>(read) - 1));
+    EXPECT_EQ(Highlighted(At(read)), "T" + std::to_string(read));
+  }
+}
+
 TEST_F(HelpIndexTest, TheBlocksAreReadOnceAndTheIndexStartsAtItsFirstEntry) {
   HelpFileSource source = TopicsOf(Plain(3));
   source.nameSize = 3;
@@ -125,7 +137,7 @@ TEST_F(HelpIndexTest, F1DoesNothingWithoutIndexColumnsOrInsideTheIndex) {
   EXPECT_EQ(At(1), At(0));
   HelpClose(handle);
 
-  shots.clear();
+  ForgetReads();
   Open(TopicsOf(Plain(2)));
   int helpCalls = 0;
   PickHelpHook() = [&](std::uint8_t, const PickItemText&, std::uint16_t) { ++helpCalls; };

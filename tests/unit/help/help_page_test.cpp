@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/unit/help/help_viewer_fixture.h"
@@ -212,7 +214,7 @@ TEST_F(HelpPageTest, ArrowsMoveAmongCrossReferences) {
   };
   Open(TopicsOf({FourRefs()}));
   for (const auto& c : cases) {
-    shots.clear();
+    ForgetReads();
     for (int i = 1; i < c.from; ++i) Script({kKeyRight});
     Script({c.key, kKeyEsc});
     EXPECT_TRUE(Show(1));
@@ -220,6 +222,28 @@ TEST_F(HelpPageTest, ArrowsMoveAmongCrossReferences) {
     EXPECT_EQ(CurrentRefOf(At(0)), "R1");
     EXPECT_EQ(CurrentRefOf(shots.back()), c.expected) << "from R" << c.from;
   }
+}
+
+// Screen readers follow the cursor, hidden as it is: it sits on the current cross-reference's
+// first character, and on the page's first text cell when the page has none.
+TEST_F(HelpPageTest, TheCursorIsOnTheCurrentCrossReference) {
+  Open(TopicsOf({FourRefs(), "no references"}));
+  Script({kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyEsc});
+  EXPECT_TRUE(Show(1));
+  const int x = Inner().x1 - 1;
+  const int y = Inner().y1 - 1;
+  const std::pair<int, int> expected[] = {
+      {x + 5, y + 2}, {x + 30, y + 2}, {x + 10, y + 4}, {x + 40, y + 4}, {x + 5, y + 2}};
+  ASSERT_EQ(cursors.size(), std::size(expected));
+  for (std::size_t read = 0; read < std::size(expected); ++read) {
+    EXPECT_EQ(CursorAt(read), expected[read]) << "at read " << read;
+    const auto [col, row] = CursorAt(read);
+    EXPECT_EQ(CellOf(At(read), col, row).attr, kCurrentRefAttr) << "at read " << read;
+  }
+  ForgetReads();
+  Script({kKeyEsc});
+  EXPECT_TRUE(Show(2));
+  EXPECT_EQ(CursorAt(0), std::make_pair(Inner().x1 + 1, Inner().y1));
 }
 
 TEST_F(HelpPageTest, MovingRedrawsOnlyTheTwoCrossReferences) {

@@ -40,6 +40,7 @@ void HelpViewerTest::ScriptWith(Key key, std::function<void()> before) {
 
 Key HelpViewerTest::NextKey() {
   shots.push_back(ScreenNow());
+  cursors.emplace_back(CursorCol(), CursorRow());
   if (keys_.empty()) {
     ADD_FAILURE() << "the viewer read more keys than were scripted";
     return kKeyEsc;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/component_test.h"
@@ -49,6 +50,12 @@ class HelpViewerTest : public test::ComponentTest {
 
   // Readings of the screen as it stood at read n (from 0), or now.
   const Shot& At(std::size_t read) const { return shots.at(read); }
+  // The cursor at read n: column and row on the screen.
+  std::pair<int, int> CursorAt(std::size_t read) const { return cursors.at(read); }
+  void ForgetReads() {
+    shots.clear();
+    cursors.clear();
+  }
   // Inner text row r (from 1), blanks trimmed at the right.
   std::string Line(const Shot& shot, int row) const;
   // The frame title without the frame line.
@@ -63,6 +70,7 @@ class HelpViewerTest : public test::ComponentTest {
   std::unique_ptr<TempHelpFile> file;
   HelpHandle handle;
   std::vector<Shot> shots;
+  std::vector<std::pair<int, int>> cursors;  // beside each shot
   int width = 60;
 
  private:
