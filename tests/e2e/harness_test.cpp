@@ -93,6 +93,29 @@ TEST_F(HarnessTest, NeverSeesAnAlternateScreenThatWasNotEntered) {
   EXPECT_FALSE(term_.Screen().AltScreenEverOn());
 }
 
+// As GNU screen with altscreen off: one screen, and the cursor stays where the program put it.
+TEST_F(HarnessTest, StaysOnTheNormalScreenWithTheAlternateScreenOff) {
+  term_.SwitchAlternateScreenOff();
+  ASSERT_TRUE(StartShell("printf 'normal\\033[?1049h\\033[3;5Halt\\033[?1049l!'"));
+  EXPECT_EQ(term_.WaitForExit().code, 0);
+  const Emulator& screen = term_.Screen();
+  EXPECT_FALSE(screen.AltScreenEverOn());
+  EXPECT_EQ(TrimmedRow(screen, 1), "normal");
+  EXPECT_EQ(TrimmedRow(screen, 3), "alt!");
+}
+
+TEST(HarnessEmulator, IgnoresScreenSwitchesSplitAcrossWritesWithTheAlternateScreenOff) {
+  Emulator screen;
+  screen.SwitchAlternateScreenOff();
+  for (std::string_view chunk : {"a\x1b[?10", "49h", "b\x1b[?4", "7lc\x1b[?1h\x1b", "[?25l"}) {
+    screen.Feed(chunk);
+  }
+  EXPECT_FALSE(screen.AltScreenEverOn());
+  EXPECT_EQ(TrimmedRow(screen, 1), "abc");
+  EXPECT_TRUE(screen.Modes().Mode(1));
+  EXPECT_FALSE(screen.Cursor().visible);
+}
+
 struct EndCase {
   const char* script;
   int code;

@@ -1,6 +1,8 @@
-// Terminals without an alternate screen, and with padding in their descriptions: however the
-// program ends, the console reads as it would have, the start-up line and then the line the
-// end writes, and no padding is ever written as text.
+// Terminals without an alternate screen, with one switched off (GNU screen's altscreen off,
+// tmux's alternate-screen off: the description has one, the terminal ignores it), and with
+// padding in their descriptions: however the program ends, the console reads as it would
+// have, the start-up line and then the line the end writes, and no padding is ever written as
+// text.
 #include <csignal>
 #include <string>
 #include <tuple>
@@ -17,6 +19,7 @@ namespace {
 struct PlainTerminal {
   const char* name;
   const char* term;
+  bool alternateScreenOff = false;
 };
 
 struct Ending {
@@ -41,6 +44,7 @@ TEST_P(PlainTerminalTest, LeavesTheStartUpLineAndTheLastLineAlone) {
   const auto& [terminal, ending] = GetParam();
   ProgramOptions options = Options();
   options.env["TERM"] = terminal.term;
+  if (terminal.alternateScreenOff) term_.SwitchAlternateScreenOff();
   ASSERT_TRUE(term_.Start(options));
   ASSERT_TRUE(term_.WaitFor(BackgroundShown)) << "the background never appeared";
   if (ending.keys != nullptr) {
@@ -60,10 +64,13 @@ TEST_P(PlainTerminalTest, LeavesTheStartUpLineAndTheLastLineAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, PlainTerminalTest,
-    ::testing::Combine(::testing::Values(PlainTerminal{"LinuxConsole", "linux"},
-                                         PlainTerminal{"Vt100", "vt100"},
-                                         PlainTerminal{"Vt102", "vt102"}),
-                       ::testing::ValuesIn(kEndings)),
+    ::testing::Combine(
+        ::testing::Values(PlainTerminal{"LinuxConsole", "linux"}, PlainTerminal{"Vt100", "vt100"},
+                          PlainTerminal{"Vt102", "vt102"},
+                          PlainTerminal{"ScreenAltScreenOff", "screen", true},
+                          PlainTerminal{"TmuxAltScreenOff", "tmux-256color", true},
+                          PlainTerminal{"XtermAltScreenOff", "xterm-256color", true}),
+        ::testing::ValuesIn(kEndings)),
     [](const ::testing::TestParamInfo<PlainCase>& param) {
       return std::string(std::get<0>(param.param).name) + std::get<1>(param.param).name;
     });

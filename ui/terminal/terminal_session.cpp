@@ -326,21 +326,39 @@ std::string TerminalSession::NoUnusedModes() const {
   return capabilities_.decModes ? std::string(kUnusedModesOff) : std::string();
 }
 
-// Without an alternate screen the full screen's picture would stay on the console: it is
-// cleared, and the console text from before the full screen written again.
+// Without an alternate screen, or with one switched off (GNU screen's altscreen, tmux's
+// alternate-screen), the full screen's picture would stay on the console: it is cleared, and
+// the console text from before the full screen written again.
 std::string TerminalSession::ConsoleAgain() const {
-  if (!capabilities_.leaveAlternateScreen.empty()) return {};
+  if (normalScreenReturns_) return {};
   return capabilities_.clearScreen + consoleBefore_;
+}
+
+// The picture is cleared first, in case the normal screen does not come back.
+std::string TerminalSession::LeaveScreen() const {
+  const TerminalCapabilities& caps = capabilities_;
+  if (caps.leaveAlternateScreen.empty()) return ConsoleAgain();
+  return caps.clearScreen + caps.leaveAlternateScreen + ConsoleAgain();
+}
+
+// What the signal handlers write; signals wait while it changes.
+void TerminalSession::PrepareEmergencyReset() const {
+  const TerminalCapabilities& caps = capabilities_;
+  const std::string reset = caps.resetAttributes + caps.cursorStyleReset + caps.cursorNormal +
+                            caps.keypadOff + NoUnusedModes() + LeaveScreen();
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  emergency.resetLength = reset.copy(emergency.reset.data(), emergency.reset.size());
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 bool TerminalSession::Start() {
   if (tcgetattr(STDIN_FILENO, &emergency.shellModes) != 0) return false;
   if (emergency.eventRead < 0 && !InstallHandlers()) return false;
-  const TerminalCapabilities& caps = capabilities_;
-  const std::string reset = caps.resetAttributes + caps.cursorStyleReset + caps.cursorNormal +
-                            caps.keypadOff + NoUnusedModes() + caps.leaveAlternateScreen +
-                            ConsoleAgain();
-  emergency.resetLength = reset.copy(emergency.reset.data(), emergency.reset.size());
+  normalScreenReturns_ = !capabilities_.leaveAlternateScreen.empty();
+  PrepareEmergencyReset();
   screen_ = newterm(capabilities_.name.c_str(), stdout, stdin);
   if (!screen_) return false;
   raw();
@@ -358,7 +376,21 @@ bool TerminalSession::Start() {
 void TerminalSession::AskCursor() {
   if (capabilities_.enterAlternateScreen.empty() || capabilities_.askCursor.empty()) return;
   Send(capabilities_.askCursor);
-  awaitingCursorReport_ = true;
+  asked_ = Asked::ConsoleCursor;
+}
+
+// The alternate screen entered and left with the cursor moved there in between: where the
+// normal screen comes back, so does the cursor it saved. Until the answer tells so, the
+// normal screen counts as not coming back.
+void TerminalSession::AskScreenReturns() {
+  const TerminalCapabilities& caps = capabilities_;
+  const bool atTopLeft = console_.row == 1 && console_.col == 1;
+  Send(caps.enterAlternateScreen +
+       Padded(tiparm(caps.cursorAddress.c_str(), 0, atTopLeft ? 1 : 0)) +
+       caps.leaveAlternateScreen + caps.askCursor);
+  asked_ = Asked::ScreenReturns;
+  normalScreenReturns_ = false;
+  PrepareEmergencyReset();
 }
 
 bool TerminalSession::Enter() {
@@ -380,6 +412,7 @@ void TerminalSession::Leave() {
   def_prog_mode();
   Send(capabilities_.keypadOff);
   Send(capabilities_.cursorStyleReset);
+  if (!capabilities_.leaveAlternateScreen.empty()) Send(capabilities_.clearScreen);
   endwin();
   std::fflush(stdout);
   Send(ConsoleAgain());
@@ -475,14 +508,21 @@ TerminalEvents TerminalSession::TakeEvents() {
 // An answer still unread is gone with the rest.
 void TerminalSession::FlushInput() {
   tcflush(STDIN_FILENO, TCIFLUSH);
-  awaitingCursorReport_ = false;
+  asked_ = Asked::Nothing;
 }
 
 void TerminalSession::CursorReported(int row, int col) {
-  if (!awaitingCursorReport_) return;  // Shift-F3 sends the same form
-  awaitingCursorReport_ = false;
-  consoleCursor_ = Padded(tiparm(capabilities_.cursorAddress.c_str(), row - 1, col - 1)) +
-                   capabilities_.clearToEnd;
+  const Asked asked = std::exchange(asked_, Asked::Nothing);
+  if (asked == Asked::ConsoleCursor) {
+    console_ = {row, col};
+    consoleCursor_ = Padded(tiparm(capabilities_.cursorAddress.c_str(), row - 1, col - 1)) +
+                     capabilities_.clearToEnd;
+    AskScreenReturns();
+  } else if (asked == Asked::ScreenReturns) {
+    normalScreenReturns_ = row == console_.row && col == console_.col;
+    PrepareEmergencyReset();
+  }
+  // Anything else: Shift-F3 sends the same form.
 }
 
 }  // namespace kor

@@ -72,8 +72,9 @@ class TerminalSession {
   // characters, Enter and Ctrl-J apart), the keypad in transmit mode. False when curses
   // cannot start; nothing is changed then.
   bool Enter();
-  // Back to the terminal as the shell had it. Where the terminal has no alternate screen,
-  // the screen is cleared and the console text written before the full screen comes again.
+  // Back to the terminal as the shell had it. Where the terminal has no alternate screen, or
+  // nothing told that the normal screen comes back from it, the screen is cleared and the
+  // console text written before the full screen comes again.
   void Leave();
   // A child program gets the terminal as the shell had it, but on the full screen as it
   // stands: the child writes over the screen as it would over a console, and the console
@@ -111,9 +112,11 @@ class TerminalSession {
   void FlushInput();
 
   // Where the console's cursor stood when the full screen was first taken, asked of the
-  // terminal then: a child that switches screens itself may make the terminal forget it. The
-  // answer comes among the keys; whoever reads them passes it on.
-  bool AwaitingCursorReport() const { return awaitingCursorReport_; }
+  // terminal then: a child that switches screens itself may make the terminal forget it.
+  // Then whether the normal screen comes back from the alternate one (a multiplexer may have
+  // the alternate screen switched off). The answers come among the keys; whoever reads them
+  // passes them on.
+  bool AwaitingCursorReport() const { return asked_ != Asked::Nothing; }
   void CursorReported(int row, int col);
 
  private:
@@ -123,11 +126,22 @@ class TerminalSession {
   void AskCursor();
   std::string NoUnusedModes() const;
   std::string ConsoleAgain() const;
+  std::string LeaveScreen() const;
+  void PrepareEmergencyReset() const;
+  void AskScreenReturns();
 
   TerminalCapabilities capabilities_;
   std::string consoleBefore_;  // written before the full screen was first taken
-  bool awaitingCursorReport_ = false;
+  // What the cursor report awaited answers: where the console's cursor stands, then whether
+  // the normal screen comes back from the alternate one.
+  enum class Asked { Nothing, ConsoleCursor, ScreenReturns };
+  Asked asked_ = Asked::Nothing;
+  struct {
+    int row = 0;
+    int col = 0;
+  } console_;                  // the console's cursor, counted from 1; 0 while unknown
   std::string consoleCursor_;  // the move back to it and a clear below; empty while unknown
+  bool normalScreenReturns_ = false;
   screen* screen_ = nullptr;
   bool active_ = false;
   bool lent_ = false;

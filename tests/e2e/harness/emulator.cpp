@@ -1,5 +1,6 @@
 #include "tests/e2e/harness/emulator.h"
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -59,8 +60,32 @@ void Emulator::OnOutput(const char* bytes, std::size_t len, void* user) {
 }
 
 void Emulator::Feed(std::string_view bytes) {
-  vterm_input_write(vt_.get(), bytes.data(), bytes.size());
-  modes_.Feed(bytes);
+  const std::string kept = alternateScreenOff_ ? WithoutScreenSwitches(bytes) : std::string(bytes);
+  vterm_input_write(vt_.get(), kept.data(), kept.size());
+  modes_.Feed(kept);
+}
+
+std::string Emulator::WithoutScreenSwitches(std::string_view bytes) {
+  static constexpr std::string_view kSwitches[] = {"\x1b[?1049h", "\x1b[?1049l", "\x1b[?1047h",
+                                                   "\x1b[?1047l", "\x1b[?47h",   "\x1b[?47l"};
+  heldBack_.append(bytes);
+  const std::string_view text = heldBack_;
+  std::string kept;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::string_view rest = text.substr(i);
+    bool partial = false;
+    std::size_t skip = 0;
+    for (std::string_view sequence : kSwitches) {
+      if (rest.starts_with(sequence)) skip = sequence.size();
+      partial = partial || (rest.size() < sequence.size() && sequence.starts_with(rest));
+    }
+    if (partial) break;
+    if (skip == 0) kept.push_back(text[i]);
+    i += std::max<std::size_t>(skip, 1);
+  }
+  heldBack_.erase(0, i);
+  return kept;
 }
 
 void Emulator::PressKey(VTermKey key, VTermModifier mod) {

@@ -44,6 +44,9 @@ class Emulator {
   Emulator& operator=(const Emulator&) = delete;
 
   void Feed(std::string_view bytes);
+  // From now on the terminal has no alternate screen: it ignores the switches to it and the
+  // cursor they save, as GNU screen does with altscreen off and tmux with alternate-screen off.
+  void SwitchAlternateScreenOff() { alternateScreenOff_ = true; }
 
   // Typing, as the terminal encodes it in its current modes (cursor keys, keypad).
   void PressKey(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
@@ -74,6 +77,8 @@ class Emulator {
   struct VTermFree {
     void operator()(VTerm* vt) const { vterm_free(vt); }
   };
+  std::string WithoutScreenSwitches(std::string_view bytes);
+
   std::unique_ptr<VTerm, VTermFree> vt_;
   VTermScreen* screen_ = nullptr;
   std::string output_;
@@ -82,6 +87,8 @@ class Emulator {
   TerminalModes modes_;
   bool altScreen_ = false;
   bool altScreenEverOn_ = false;
+  bool alternateScreenOff_ = false;
+  std::string heldBack_;  // the start of what may be a screen switch, until it is complete
 };
 
 }  // namespace kor::e2e

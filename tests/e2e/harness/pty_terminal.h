@@ -54,6 +54,8 @@ class PtyTerminal {
   // From now on the program's output is taken at about this rate, as over a slow link: once
   // the pseudo-terminal's buffer is full, the program's writes wait. 0 takes it as it comes.
   void ReadAtMost(int bytesPerSecond) { bytesPerSecond_ = bytesPerSecond; }
+  // The terminal ignores the switches to an alternate screen (see Emulator).
+  void SwitchAlternateScreenOff() { emulator_.SwitchAlternateScreenOff(); }
 
   const Emulator& Screen() const { return emulator_; }
   // Everything the program has written so far, and its length: the difference between two
