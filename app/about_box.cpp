@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/product.h"
+#include "product/product.h"
 #include "ui/screen/screen.h"
 #include "ui/screen/window.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/product.h"
+#include "product/product.h"
 
 namespace kor {
 namespace {

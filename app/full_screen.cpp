@@ -5,7 +5,7 @@
 #include "app/item_keys.h"
 #include "app/main_menu.h"
 #include "app/node_prompt.h"
-#include "app/product.h"
+#include "product/product.h"
 #include "app/screen_saver.h"
 #include "app/tools_help.h"
 #include "ui/entry/entry_edit.h"

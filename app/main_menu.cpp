@@ -9,7 +9,7 @@
 #include "app/item_keys.h"
 #include "app/launcher.h"
 #include "app/node_prompt.h"
-#include "app/product.h"
+#include "product/product.h"
 #include "app/screen_saver.h"
 #include "app/setup_screen.h"
 #include "app/utilities.h"

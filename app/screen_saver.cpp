@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "app/product.h"
+#include "product/product.h"
 #include "app/settings.h"
 #include "app/time_picture.h"
 #include "sys/clock.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/product.h"
+#include "product/product.h"
 #include "ui/screen/screen.h"
 
 namespace kor {

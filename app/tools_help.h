@@ -4,14 +4,9 @@
 
 #include <cstdint>
 
-namespace kor {
+#include "product/help_window.h"
 
-// Where the help window opens. Its width is the help file's, so the file decides how far right
-// it reaches; the help compiler refuses a width that would not fit the screen.
-inline constexpr int kToolsHelpLeft = 10;
-inline constexpr int kToolsHelpTop = 7;
-inline constexpr int kToolsHelpBottom = 21;
-inline constexpr int kToolsHelpIndexColumns = 1;
+namespace kor {
 
 // Where an installed program keeps the help file, from its own directory (as in
 // ../share/kortools); the help viewer tries it after PATH.

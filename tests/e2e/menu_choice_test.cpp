@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/product.h"
+#include "product/product.h"
 #include "tests/e2e/menu_fixture.h"
 
 namespace kor::e2e {

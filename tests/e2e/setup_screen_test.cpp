@@ -113,7 +113,7 @@ std::string WithoutMarks(const std::string& line) {
 // The topics of the help source the build compiles into the help file beside the program:
 // "@topic N Name" and the lines after it.
 std::map<int, Topic> ShippedTopics() {
-  std::ifstream source(std::string(KORTOOLS_SOURCE_DIR) + "/tools/toolshlp.txt");
+  std::ifstream source(std::string(KORTOOLS_SOURCE_DIR) + "/app/toolshlp.txt");
   std::map<int, Topic> topics;
   Topic* open = nullptr;
   for (std::string line; std::getline(source, line);) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_input.h"
-#include "tools/help_dump.h"
-#include "tools/help_source.h"
+#include "makehelp/help_dump.h"
+#include "makehelp/help_source.h"
 
 namespace kor::fuzz {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/product.h"
+#include "product/product.h"
 #include "tests/support/component_test.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/product.h"
+#include "product/product.h"
 #include "tests/support/case_name.h"
 
 namespace kor {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/product.h"
+#include "product/product.h"
 #include "tests/e2e/harness/plain_run.h"
 #include "tests/e2e/harness/temp_dir.h"
 #include "tests/support/case_name.h"

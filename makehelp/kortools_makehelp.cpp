@@ -64,12 +64,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/product.h"
+#include "product/product.h"
 #include "sys/dos_error.h"
 #include "sys/file_system.h"
-#include "tools/help_dump.h"
-#include "tools/help_source.h"
-#include "tools/source_file.h"
+#include "makehelp/help_dump.h"
+#include "makehelp/help_source.h"
+#include "makehelp/source_file.h"
 
 namespace {
 

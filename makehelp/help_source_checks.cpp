@@ -2,7 +2,7 @@
 // not follow, and what the help file's areas cannot hold.
 #include <algorithm>
 
-#include "tools/help_source_internal.h"
+#include "makehelp/help_source_internal.h"
 #include "ui/help/help_file.h"
 #include "ui/help/help_token.h"
 #include "ui/screen/cp437.h"

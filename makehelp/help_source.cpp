@@ -1,9 +1,9 @@
-#include "tools/help_source.h"
+#include "makehelp/help_source.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "tools/help_source_internal.h"
+#include "makehelp/help_source_internal.h"
 
 namespace kor {
 namespace help_source {

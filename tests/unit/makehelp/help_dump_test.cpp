@@ -1,4 +1,4 @@
-#include "tools/help_dump.h"
+#include "makehelp/help_dump.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include "tests/support/case_name.h"
 #include "tests/unit/help/help_test_file.h"
-#include "tools/help_source.h"
-#include "tools/source_file.h"
+#include "makehelp/help_source.h"
+#include "makehelp/source_file.h"
 
 namespace kor {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/tools_help.h"
+#include "product/help_window.h"
 #include "ui/help/help_pack.h"
 #include "ui/screen/screen.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tools/help_source_internal.h"
+#include "makehelp/help_source_internal.h"
 #include "ui/help/help_file.h"
 #include "ui/screen/cp437.h"
 

@@ -1,11 +1,11 @@
-#include "tools/help_source.h"
+#include "makehelp/help_source.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "tests/support/case_name.h"
-#include "tools/source_file.h"
+#include "makehelp/source_file.h"
 #include "ui/help/help_file.h"
 
 namespace kor {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/help_source.h"
+#include "makehelp/help_source.h"
 
 namespace kor::help_source {
 

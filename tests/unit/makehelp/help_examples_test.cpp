@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/time_picture.h"
-#include "tools/help_source.h"
-#include "tools/source_file.h"
+#include "makehelp/help_source.h"
+#include "makehelp/source_file.h"
 #include "ui/help/help_file.h"
 
 namespace kor {

@@ -1,4 +1,4 @@
-#include "tools/help_dump.h"
+#include "makehelp/help_dump.h"
 
 #include <sys/stat.h>
 

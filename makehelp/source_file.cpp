@@ -1,4 +1,4 @@
-#include "tools/source_file.h"
+#include "makehelp/source_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "tools/source_file.h"
+#include "makehelp/source_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
