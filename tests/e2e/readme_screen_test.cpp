@@ -19,7 +19,7 @@ std::vector<std::string> ReadmePicture() {
   for (std::string line; std::getline(readme, line);) {
     if (line.starts_with("## ")) {
       if (!picture.empty()) break;
-      underHeading = line == "## What it looks like";
+      underHeading = line == "## The screen and the keys";
     } else if (underHeading && line.starts_with("    ")) {
       picture.push_back(line.substr(4));
     } else if (underHeading && !picture.empty()) {
