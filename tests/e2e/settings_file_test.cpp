@@ -4,17 +4,20 @@
 // directory or a file size limit stop the program with the error number, and leave what was
 // there as it was.
 #include <sys/syscall.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/e2e/harness/kortools_screen.h"
-#include "tests/e2e/menu_fixture.h"
 #include "tests/e2e/harness/screen_checks.h"
+#include "tests/e2e/menu_fixture.h"
+#include "tests/support/other_users.h"
 #include "tests/support/special_files.h"
 #include "tests/support/system_call_pause.h"
 
@@ -85,6 +88,43 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedFile{"OneByteShort", ValidRecord(kRecordSize - 1), kReadWrite, false, 100},
         RejectedFile{"ReadOnly", ValidRecord(kRecordSize), std::filesystem::perms(0444), true, 5}),
     CaseName());
+
+// Another user's link in a sticky directory everyone writes, to root's own file in a closed
+// directory: with the kernel's protection on, root's start refuses it as a file that cannot
+// be read, rather than reading through it or taking it for a missing file.
+TEST_F(SettingsFileTest, ALinkAnotherUserPlantedStopsRootsStartWith5) {
+  if (!test::CanSwitchUsers()) GTEST_SKIP() << "needs root, to be a second user";
+  std::ifstream setting("/proc/sys/fs/protected_symlinks");
+  int level = 1;
+  setting >> level;
+  if (level == 0) {
+    GTEST_SKIP() << "the kernel's fs.protected_symlinks is 0 here, and the program applies the "
+                    "kernel's own setting (as root: sysctl -w fs.protected_symlinks=1)";
+  }
+  const std::filesystem::path shared = dir_.Path() / "shared";
+  const std::filesystem::path secret = dir_.Path() / "private" / "secret.cfg";
+  std::filesystem::create_directory(shared);
+  std::filesystem::permissions(shared, std::filesystem::perms(01777));
+  std::filesystem::create_directory(secret.parent_path());
+  std::filesystem::permissions(secret.parent_path(), std::filesystem::perms(0700));
+  const std::string bytes = ValidRecord(kRecordSize);
+  ASSERT_TRUE(dir_.WriteFile("private/secret.cfg", bytes, std::filesystem::perms(0600)));
+  const std::string planted = (shared / kSettingsFile).string();
+  ASSERT_EQ(test::AsUser(test::kUserB,
+                         [&] { return symlink(secret.c_str(), planted.c_str()) == 0 ? 0 : 1; }),
+            0);
+  ProgramOptions options = Options();
+  options.dir = shared;
+  ASSERT_TRUE(term_.Start(options));
+
+  const ExitStatus status = term_.WaitForExit();
+  EXPECT_TRUE(status.ended);
+  EXPECT_EQ(status.code, 5);
+  EXPECT_FALSE(term_.Screen().AltScreenEverOn()) << "the full screen was taken";
+  EXPECT_TRUE(ReportsError("5")) << "no line names " << kSettingsFile << " and 5";
+  EXPECT_EQ(dir_.ReadFile("private/secret.cfg"), bytes);
+  EXPECT_TRUE(std::filesystem::is_symlink(planted));
+}
 
 struct AcceptedFile {
   const char* name;
