@@ -1,6 +1,7 @@
 #include "app/launcher.h"
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "app/item_keys.h"
 #include "app/node_prompt.h"
 #include "app/run_log.h"
+#include "app/run_pause.h"
 #include "app/screen_saver.h"
 #include "app/settings.h"
 #include "app/utilities.h"
@@ -66,7 +68,9 @@ std::string ArgumentForChild(std::string_view argument) {
 }
 
 // The screen is cleared as the child gets it; the shell's banner is written on it first.
-RunResult RunChild(std::string_view commandLine, bool viaShell, std::string_view banner) {
+// after comes once the child has ended, with its output still up, whichever way it ran.
+RunResult RunChild(std::string_view commandLine, bool viaShell, std::string_view banner,
+                   const AfterRun& after) {
   if (!banner.empty()) {
     ConsoleLineBreak();
     ConsoleWrite(banner);
@@ -75,12 +79,15 @@ RunResult RunChild(std::string_view commandLine, bool viaShell, std::string_view
   if (childHost) {
     const std::string startText =
         banner.empty() ? std::string() : "\r\n" + std::string(banner) + "\r\n";
-    if (auto result = childHost(commandLine, viaShell, ArgumentForChild, startText)) {
+    if (auto result = childHost(commandLine, viaShell, ArgumentForChild, startText, after)) {
       return *std::move(result);
     }
   }
   RunResult result;
-  ScreenLendTerminal([&] { result = RunProgram(commandLine, viaShell, ArgumentForChild); });
+  ScreenLendTerminal([&] {
+    result = RunProgram(commandLine, viaShell, ArgumentForChild);
+    after(result, ScreenHoldLentTerminal);
+  });
   return result;
 }
 
@@ -109,10 +116,14 @@ void LaunchUtility(std::uint32_t itemKey) {
   const auto saved = ScreenSaveRect(kWholeScreen);
   TextAttrSet(MakeAttr(LightGray, Black));
   TextWindowClear();
+  const bool shell = itemKey == kItemShell;
   const std::time_t started = std::time(nullptr);
-  const RunResult result = itemKey == kItemShell ? RunChild("", true, kShellBanner)
-                                                 : RunChild(UtilityCommandLine(itemKey), false, {});
-  LogRun(started, LogNode(itemKey == kItemNodify, NodeNumber()), result);
+  const AfterRun after = [&](const RunResult& result, const HoldForKey& hold) {
+    LogRun(started, LogNode(itemKey == kItemNodify, NodeNumber()), result);
+    PauseAfterChild(result, shell, hold);
+  };
+  const RunResult result = shell ? RunChild("", true, kShellBanner, after)
+                                 : RunChild(UtilityCommandLine(itemKey), false, {}, after);
   if (saved) ScreenRestoreRect(kWholeScreen, *saved);
   if (result.startStatus == 0) return;
   ShowLaunchError(result.startStatus);

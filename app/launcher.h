@@ -14,10 +14,11 @@
 namespace kor {
 
 // Runs a child as RunProgram does, on a terminal of the program's own, its screen starting
-// cleared with startText on it; nullopt where it cannot, and the real terminal is lent then.
-using ChildHost =
-    std::function<std::optional<RunResult>(std::string_view commandLine, bool viaShell,
-                                           ArgumentEncoding encode, std::string_view startText)>;
+// cleared with startText on it, and calls after once it has ended, with its screen still up;
+// nullopt where it cannot, and the real terminal is lent then.
+using ChildHost = std::function<std::optional<RunResult>(
+    std::string_view commandLine, bool viaShell, ArgumentEncoding encode,
+    std::string_view startText, const AfterRun& after)>;
 // Empty (the start value) lends the real terminal to every child.
 void LauncherUseHost(ChildHost host);
 

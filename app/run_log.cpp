@@ -89,6 +89,12 @@ std::string LogWord(std::string_view word) {
   return quoted + '"';
 }
 
+std::string CommandWords(const ProgramCall& call) {
+  std::string words = LogWord(call.program);
+  for (const std::string& argument : call.arguments) words.append(" ").append(LogWord(argument));
+  return words;
+}
+
 std::string SignalNumberAndName(int signal) {
   const char* name = sigdescr_np(signal);
   return std::to_string(signal) + " (" + (name ? name : "Unknown signal") + ")";
@@ -105,9 +111,7 @@ std::string LogOutcome(const RunResult& result) {
 
 std::string RunLogLine(const std::tm& start, std::string_view node, const RunResult& result) {
   std::string line = Timestamp(start);
-  line.append("\t").append(node).append("\t").append(LogWord(result.call.program));
-  for (const std::string& argument : result.call.arguments)
-    line.append(" ").append(LogWord(argument));
+  line.append("\t").append(node).append("\t").append(CommandWords(result.call));
   line.append("\t").append(LogOutcome(result));
   line.append("\t").append(Seconds(result.durationMs < 0 ? 0 : result.durationMs));
   return line + '\n';

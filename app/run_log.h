@@ -22,6 +22,8 @@
 namespace kor {
 
 std::string LogWord(std::string_view word);
+// The program and its arguments, each word as LogWord writes it, separated by blanks.
+std::string CommandWords(const ProgramCall& call);
 // 11 (Segmentation fault): the number and the signal's English name.
 std::string SignalNumberAndName(int signal);
 std::string LogOutcome(const RunResult& result);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,12 @@ struct RunResult {
 
   bool Failed() const { return startStatus != 0 || exitCode != 0 || signal != 0; }
 };
+
+// Once a child has ended, with its output still up: whoever ran it shows a line below that
+// output and returns after the next key.
+using HoldForKey = std::function<void(std::string_view line)>;
+// What the caller does then (empty hold after a failed start: there is no output).
+using AfterRun = std::function<void(const RunResult& result, const HoldForKey& hold)>;
 
 // Starts the program of the command line (as ParseCommandLine gives it) and waits until it
 // has ended. A failed start gives the DOS number (2 not found, 5 access denied, 8 not enough

@@ -36,4 +36,9 @@ void MemoryBackend::ConsoleOut(std::string_view text, Attr attr, Attr /*normal*/
   consoleAttrs_.insert(consoleAttrs_.end(), text.size(), attr);
 }
 
+void MemoryBackend::HoldForKey(std::string_view line) {
+  heldLines_.emplace_back(line);
+  TakeKey();
+}
+
 }  // namespace kor::test

@@ -39,6 +39,9 @@ class MemoryBackend : public ScreenBackend {
   bool FullScreen() const override { return fullScreen_; }
   void LendToChild() override { ++lends_; }
   void TakeBackFromChild() override { ++takeBacks_; }
+  // Records the line and takes one scripted key.
+  void HoldForKey(std::string_view line) override;
+  const std::vector<std::string>& HeldLines() const { return heldLines_; }
   int Lends() const { return lends_; }
   int TakeBacks() const { return takeBacks_; }
 
@@ -55,6 +58,7 @@ class MemoryBackend : public ScreenBackend {
   bool fullScreen_ = false;
   int lends_ = 0;
   int takeBacks_ = 0;
+  std::vector<std::string> heldLines_;
 };
 
 }  // namespace kor::test

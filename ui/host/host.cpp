@@ -34,6 +34,8 @@ constexpr std::size_t kLeftoverLimit = std::size_t{16} * 1024 * 1024;
 // child as one where it has asked for that.
 constexpr std::string_view kPasteReportsOn = "\x1b[?2004h";
 constexpr std::string_view kPasteReportsOff = "\x1b[?2004l";
+// A held line starts on a new line, in the terminal's own colours and characters.
+constexpr std::string_view kLineBelow = "\r\n\x1b[m\x1b(B\x0f";
 
 // SIGCHLD wakes the relay loop; set up for each run and put back after it.
 int childEvents[2] = {-1, -1};
@@ -82,6 +84,8 @@ class HostedRun {
 
   // The child's wait status once it has ended.
   int Run(pid_t child);
+  // Then: the line below the child's output, and the next key, dropped.
+  void Hold(std::string_view line);
 
  private:
   bool Step();
@@ -125,6 +129,23 @@ int HostedRun::Run(pid_t child) {
   Paint();
   if (real_.Session().Capabilities().decModes) real_.Session().Send(std::string(kPasteReportsOff));
   return status_;
+}
+
+// Keys typed before the line were the child's. Resizes and a stop are seen to meanwhile;
+// an input that has ended ends the wait, and the program then ends as it does without one.
+void HostedRun::Hold(std::string_view line) {
+  emulator_.Feed(std::string(kLineBelow).append(line));
+  Paint();
+  real_.Session().FlushInput();
+  while (inputOpen_) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {real_.Session().EventFd(), POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
+    if ((fds[1].revents & POLLIN) != 0) TakeEvents();
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
+    char bytes[256];
+    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count >= 0 || (errno != EAGAIN && errno != EINTR)) return;
+  }
 }
 
 int HostedRun::Timeout() const {
@@ -255,15 +276,18 @@ void HostedRun::Paint() {
 }  // namespace
 
 std::optional<RunResult> HostProgram(std::string_view commandLine, bool viaShell,
-                                     ArgumentEncoding encode, std::string_view startText) {
+                                     ArgumentEncoding encode, std::string_view startText,
+                                     const AfterRun& after) {
   RealTerminal* real = TheRealTerminal();
   if (real == nullptr) return std::nullopt;
   RunResult result;
   result.call = ParseCommandLine(commandLine, viaShell, encode);
-  if (result.call.program.empty()) {
-    result.startStatus = static_cast<std::int16_t>(DosErrorFromErrno(ENOENT));
+  const auto notStarted = [&](int error) {
+    result.startStatus = static_cast<std::int16_t>(DosErrorFromErrno(error));
+    if (after) after(result, {});
     return result;
-  }
+  };
+  if (result.call.program.empty()) return notStarted(ENOENT);
   const TerminalSize size = real->Size();
   ChildTerminal pty;
   if (!pty.Open(size.rows, size.cols, TerminalSession::ShellModes())) return std::nullopt;
@@ -275,17 +299,16 @@ std::optional<RunResult> HostProgram(std::string_view commandLine, bool viaShell
   const ChildSignal childSignal;
   const std::int64_t started = MonotonicMs();
   const SessionStart start = StartChildSession(result.call, pty.ChildPath().c_str(), pty.Master());
-  if (start.error != 0) {
-    result.startStatus = static_cast<std::int16_t>(DosErrorFromErrno(start.error));
-    return result;
-  }
+  if (start.error != 0) return notStarted(start.error);
   real->HostBegins();
-  const int status = HostedRun(*real, pty, emulator).Run(start.leader);
+  HostedRun run(*real, pty, emulator);
+  const int status = run.Run(start.leader);
   pty.Close();
-  real->HostEnds();
   result.durationMs = MonotonicMs() - started;
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  if (after) after(result, [&run](std::string_view line) { run.Hold(line); });
+  real->HostEnds();
   return result;
 }
 

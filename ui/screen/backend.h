@@ -44,6 +44,10 @@ class ScreenBackend {
   // presented; taking it back repaints everything from the next frame.
   virtual void LendToChild() = 0;
   virtual void TakeBackFromChild() = 0;
+  // While lent, once the child has ended: the line (bytes in the child's encoding, like its
+  // output) on a new line below what the child left, in the terminal's own colours, and then
+  // the next key, which is dropped. Keys typed before the line were the child's.
+  virtual void HoldForKey(std::string_view line) = 0;
 };
 
 }  // namespace kor

@@ -135,6 +135,10 @@ void ScreenLendTerminal(const std::function<void()>& fn) {
   if (state.backend) state.backend->TakeBackFromChild();
 }
 
+void ScreenHoldLentTerminal(std::string_view line) {
+  if (state.backend) state.backend->HoldForKey(line);
+}
+
 bool ScreenEnterFullScreen() {
   return state.backend && state.backend->EnterFullScreen();
 }
@@ -165,7 +169,9 @@ std::optional<std::vector<std::uint8_t>> ScreenSaveRect(const Rect& rect) {
   const int width = std::max(rect.x2 - rect.x1 + 1, 0);
   const int height = std::max(rect.y2 - rect.y1 + 1, 0);
   std::vector<std::uint8_t> saved;
-  if (!TryAllocate([&] { saved.reserve(2 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height)); })) {
+  if (!TryAllocate([&] {
+        saved.reserve(2 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+      })) {
     return std::nullopt;
   }
   for (int row = rect.y1; row <= rect.y2; ++row) {

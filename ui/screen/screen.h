@@ -78,6 +78,9 @@ void ScreenLeaveFullScreen();
 // Runs fn with the terminal lent to a child program: the screen as it stands is presented
 // first, and everything is painted afresh afterwards.
 void ScreenLendTerminal(const std::function<void()>& fn);
+// Inside ScreenLendTerminal, once the child has ended: a line below its output, until a key
+// (see ScreenBackend::HoldForKey).
+void ScreenHoldLentTerminal(std::string_view line);
 
 // --- Cells. Positions are column, row from 1. Every write is cut at the edge of the surface.
 void ScreenWrite(int col, int row, std::string_view text, Attr attr);

@@ -197,6 +197,7 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
   bool FullScreen() const override { return session_->Active(); }
   void LendToChild() override;
   void TakeBackFromChild() override;
+  void HoldForKey(std::string_view line) override;
 
   TerminalSession& Session() override { return *session_; }
   TerminalPainter& Painter() override { return *painter_; }
@@ -331,6 +332,16 @@ void TerminalBackend::HostEnds() {
   decoder_.Clear();
   session_->TakeEvents();
   CheckSize();
+}
+
+void TerminalBackend::HoldForKey(std::string_view line) {
+  if (!session_->Lent()) return;
+  session_->Send(session_->Capabilities().resetAttributes + "\r\n" + std::string(line));
+  session_->FlushInput();
+  decoder_.Clear();
+  session_->BorrowInput();
+  TakeKey();
+  session_->ReturnInput();
 }
 
 // A resize, a continue after a stop, or coming to the front again (the shell or the job in

@@ -439,6 +439,18 @@ void TerminalSession::TakeBack() {
   KeyboardSignals(OnEndingSignal);
 }
 
+void TerminalSession::BorrowInput() {
+  if (!lent_ || inputBorrowed_) return;
+  inputBorrowed_ = tcgetattr(STDIN_FILENO, &childModes_) == 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &emergency.programModes);
+}
+
+void TerminalSession::ReturnInput() {
+  if (!inputBorrowed_) return;
+  tcsetattr(STDIN_FILENO, TCSANOW, &childModes_);
+  inputBorrowed_ = false;
+}
+
 // Leaving the alternate screen before entering it again brings back the cursor saved on
 // the way in, and saves it anew, so the console comes back with its cursor at the end. A
 // child that switched screens itself has had the terminal save its own cursor instead, and

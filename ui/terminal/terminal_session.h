@@ -82,6 +82,10 @@ class TerminalSession {
   // returns to raw input and to every mode the full screen relies on.
   void Lend();
   void TakeBack();
+  // While lent: the program's raw input for a key of its own (every key arrives as bytes,
+  // Ctrl-C too), then the modes the child left again.
+  void BorrowInput();
+  void ReturnInput();
   // Puts back every mode the full screen relies on, whatever a child or the shell left:
   // the alternate screen, keypad and cursor keys, autowrap, the whole screen to scroll in,
   // plain characters, a visible cursor of the usual shape; and turns off what the program
@@ -145,6 +149,8 @@ class TerminalSession {
   screen* screen_ = nullptr;
   bool active_ = false;
   bool lent_ = false;
+  termios childModes_{};
+  bool inputBorrowed_ = false;
 };
 
 }  // namespace kor
