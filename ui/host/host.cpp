@@ -131,12 +131,13 @@ int HostedRun::Run(pid_t child) {
   return status_;
 }
 
-// Keys typed before the line were the child's. Resizes and a stop are seen to meanwhile;
-// an input that has ended ends the wait, and the program then ends as it does without one.
+// Keys typed before the line shows were the child's. Resizes and a stop are seen to
+// meanwhile; an input that has ended ends the wait, and the program then ends as it does
+// without one.
 void HostedRun::Hold(std::string_view line) {
+  real_.Session().FlushInput();
   emulator_.Feed(std::string(kLineBelow).append(line));
   Paint();
-  real_.Session().FlushInput();
   while (inputOpen_) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {real_.Session().EventFd(), POLLIN, 0}};
     if (poll(fds, 2, -1) < 0 && errno != EINTR) return;

@@ -336,10 +336,11 @@ void TerminalBackend::HostEnds() {
 
 void TerminalBackend::HoldForKey(std::string_view line) {
   if (!session_->Lent()) return;
-  session_->Send(session_->Capabilities().resetAttributes + "\r\n" + std::string(line));
+  // Dropped before the line shows, so that no key typed once it is there is lost.
   session_->FlushInput();
   decoder_.Clear();
   session_->BorrowInput();
+  session_->Send(session_->Capabilities().resetAttributes + "\r\n" + std::string(line));
   TakeKey();
   session_->ReturnInput();
 }
