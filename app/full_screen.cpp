@@ -5,6 +5,7 @@
 #include "app/item_keys.h"
 #include "app/main_menu.h"
 #include "app/node_prompt.h"
+#include "app/options.h"
 #include "product/product.h"
 #include "app/screen_saver.h"
 #include "app/tools_help.h"
@@ -71,6 +72,14 @@ void WireComponents() {
   HelpDataDirectory() = kToolsHelpDataDirectory;
 }
 
+// With --mouse, where the terminal has a mouse, every component takes its clicks.
+void InstallMouse() {
+  if (!ProgramOptions().mouse || !MouseInstall()) return;
+  MenuMouseEnabled() = true;
+  MenuClickAsideCloses() = true;  // as a pointer user expects
+  EntryMouseEnabled() = true;
+}
+
 bool EndsTheLoop(std::uint8_t command, std::uint32_t key) {
   return command == MenuCmdEscape || command == MenuCmdQuit ||
          (command == MenuCmdSelect && key == kItemExit);
@@ -97,6 +106,7 @@ bool RunFullScreen() {
   MakeDialogWindows();
   state.mainMenu = BuildMainMenu();
   WireComponents();
+  InstallMouse();
   RunMainLoop();
   MenuErase(state.mainMenu.get(), false);
   MenuDispose(state.mainMenu);

@@ -1,13 +1,20 @@
-// The key decoder: bytes and their arrival times in, keys out. Two properties:
+// The key decoder: bytes and their arrival times in, keys out. Three properties:
 // - bytes in pieces give the keys of the bursts they form: pieces less than the wait apart
 //   decode as if they came at once, and a longer gap settles what waits before it;
 // - a stream of whole known sequences, single bytes and escape sequences the map does not
 //   know (control sequences, overlong ones among them, X10 mouse reports, the terminal's
 //   strings) gives exactly the keys of the known ones and the bytes, however it is cut and
-//   timed: no key ever comes from inside a sequence, nor from one the map does not know.
+//   timed: no key ever comes from inside a sequence, nor from one the map does not know;
+// - with the mouse on, a stream of mouse reports in every form (numbers of any size among
+//   them), keys and bytes gives exactly the reports and keys it holds, however it is cut:
+//   no click where nobody clicked, and none lost.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "tests/fuzz/fuzz_input.h"
@@ -30,7 +37,11 @@ const std::vector<KeySequence>& Map(bool backspaceIsCtrlH) {
 
 std::vector<Key> Drain(KeyDecoder& decoder) {
   std::vector<Key> keys;
-  while (const auto key = decoder.TakeKey()) keys.push_back(*key);
+  while (const auto input = decoder.TakeInput()) {
+    const Key* key = std::get_if<Key>(&*input);
+    Check(key != nullptr, "no mouse report while the mouse is off");
+    if (key) keys.push_back(*key);
+  }
   return keys;
 }
 
@@ -218,6 +229,84 @@ void CheckWholeSequences(FuzzInput& in, const std::vector<KeySequence>& map, boo
         "known sequences and single bytes give exactly their keys, unknown sequences none");
 }
 
+// A report in one of its three forms, and the report the decoder must give for it; nullopt
+// for one that holds no report (a position before the first cell).
+std::pair<std::string, std::optional<MouseReport>> MouseReportBytes(FuzzInput& in) {
+  const auto number = [&in]() -> long long {
+    switch (in.Below(4)) {
+      case 0:
+        return static_cast<long long>(in.Below(3));
+      case 1:
+        return 9'999'999'999LL;  // beyond an int
+      default:
+        return static_cast<long long>(in.Word());
+    }
+  };
+  const auto report = [](long long code, long long col, long long row,
+                         bool release) -> std::optional<MouseReport> {
+    if (col < 1 || row < 1 || col > INT32_MAX || row > INT32_MAX || code > INT32_MAX) return {};
+    return MouseReport{static_cast<unsigned>(code), static_cast<int>(col), static_cast<int>(row),
+                       release};
+  };
+  const auto code = static_cast<long long>(in.Below(256));
+  const long long col = number();
+  const long long row = number();
+  switch (in.Below(3)) {
+    case 0: {
+      const bool release = (in.Byte() & 1) != 0;
+      return {"\x1b[<" + std::to_string(code) + ";" + std::to_string(col) + ";" +
+                  std::to_string(row) + (release ? "m" : "M"),
+              report(code, col, row, release)};
+    }
+    case 1:
+      return {"\x1b[" + std::to_string(code + 32) + ";" + std::to_string(col) + ";" +
+                  std::to_string(row) + "M",
+              report(code, col, row, false)};
+    default: {
+      // One byte each, below 80h so that no pair of them reads as UTF-8.
+      const auto value = [](long long v) { return static_cast<char>(32 + v % 96); };
+      std::string bytes = std::string("\x1b[M") + value(code) + value(col) + value(row);
+      return {bytes, report(code % 96, col % 96, row % 96, false)};
+    }
+  }
+}
+
+void CheckMouseReports(FuzzInput& in, const std::vector<KeySequence>& map, bool utf8) {
+  const std::vector<KeySequence> whole = WholeSequences(map);
+  std::string stream;
+  std::vector<DecodedInput> expected;
+  while (!in.Empty() && expected.size() < 48) {
+    if (in.Byte() % 3 != 0) {
+      auto [bytes, report] = MouseReportBytes(in);
+      stream += bytes;
+      if (report) expected.emplace_back(*report);
+    } else if (in.Byte() & 1) {
+      const KeySequence& s = whole[in.Below(whole.size())];
+      stream += s.bytes;
+      expected.emplace_back(s.key);
+    } else {
+      const std::uint8_t byte = in.Byte() & 0x7F;
+      if (const auto key = SingleByteKey(map, byte)) {
+        stream += static_cast<char>(byte);
+        expected.emplace_back(*key);
+      }
+    }
+  }
+  KeyDecoder decoder(map, utf8);
+  decoder.DecodeMouse(true);
+  std::int64_t now = 1000;
+  for (std::size_t at = 0; at < stream.size();) {
+    const std::size_t length = std::min<std::size_t>(1 + in.Below(8), stream.size() - at);
+    now += in.Byte() % kWait;
+    decoder.Feed(std::string_view(stream).substr(at, length), now);
+    at += length;
+  }
+  decoder.Expire(now + kWait);
+  std::vector<DecodedInput> inputs;
+  while (const auto input = decoder.TakeInput()) inputs.push_back(*input);
+  Check(inputs == expected, "mouse reports and keys give exactly themselves, however cut");
+}
+
 }  // namespace
 }  // namespace kor::fuzz
 
@@ -227,7 +316,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t mode = in.Byte();
   const std::vector<kor::KeySequence>& map = Map(mode & 1);
   const bool utf8 = (mode & 2) != 0;
-  if (mode & 4) {
+  if (mode & 8) {
+    CheckMouseReports(in, map, utf8);
+  } else if (mode & 4) {
     CheckWholeSequences(in, map, utf8);
   } else {
     CheckBursts(in, map, utf8);

@@ -3,7 +3,7 @@
 namespace kor::test {
 
 void MemoryBackend::PushText(std::string_view text) {
-  for (char c : text) keys_.push_back(static_cast<std::uint8_t>(c));
+  for (char c : text) keys_.push_back(Key{static_cast<std::uint8_t>(c)});
 }
 
 void MemoryBackend::Present(const ScreenFrame& frame) {
@@ -17,12 +17,12 @@ bool MemoryBackend::WaitKey(int timeoutMs) {
   return !keys_.empty() || timeoutMs < 0;
 }
 
-Key MemoryBackend::TakeKey() {
+BackendInput MemoryBackend::TakeInput() {
   if (keys_.empty()) {
     ++starvedReads_;
     return kKeyEsc;
   }
-  Key key = keys_.front();
+  BackendInput key = keys_.front();
   keys_.pop_front();
   return key;
 }

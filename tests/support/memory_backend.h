@@ -15,7 +15,15 @@ class MemoryBackend : public ScreenBackend {
  public:
   explicit MemoryBackend(DisplayKind display = DisplayKind::Colour) : display_(display) {}
 
-  void PushKeys(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys); }
+  void PushKeys(std::initializer_list<Key> keys) {
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+  }
+  void PushMouse(std::initializer_list<MouseEvent> events) {
+    keys_.insert(keys_.end(), events.begin(), events.end());
+  }
+  // What StartMouse answers: a terminal with a mouse or without.
+  void HasMouse(bool has) { hasMouse_ = has; }
+  bool MouseStarted() const { return mouseStarted_; }
   void PushText(std::string_view text);
   std::size_t PendingKeys() const { return keys_.size(); }
   // Reads made with no key scripted; each returned Esc so that a loop cannot hang.
@@ -31,7 +39,8 @@ class MemoryBackend : public ScreenBackend {
   DisplayKind Display() const override { return display_; }
   void Present(const ScreenFrame& frame) override;
   bool WaitKey(int timeoutMs) override;
-  Key TakeKey() override;
+  BackendInput TakeInput() override;
+  bool StartMouse() override { return mouseStarted_ = hasMouse_; }
   void Tone(bool on, int hertz) override;
   void ConsoleOut(std::string_view text, Attr attr, Attr normal) override;
   bool EnterFullScreen() override { return fullScreen_ = true; }
@@ -47,7 +56,9 @@ class MemoryBackend : public ScreenBackend {
 
  private:
   DisplayKind display_;
-  std::deque<Key> keys_;
+  std::deque<BackendInput> keys_;
+  bool hasMouse_ = true;
+  bool mouseStarted_ = false;
   int starvedReads_ = 0;
   std::string console_;
   std::vector<Attr> consoleAttrs_;

@@ -76,7 +76,7 @@ void EntryEditInit();
 EntryKeyTableBytes& EntryKeyTable();
 KeyReader& EntryKeyReader();  // ReadKey at start
 EntryHelpHookFn& EntryHelpHook();
-bool& EntryMouseEnabled();         // false; nothing in the program turns it on
+bool& EntryMouseEnabled();         // false at start
 std::uint8_t& EntryLastCommand();  // the command that ended the last edit or field
 bool& EntryInsertMode();           // true: insert, false: overtype; kept across fields
 

@@ -146,6 +146,7 @@ bool& MenuMouseEnabled();          // false at start
 bool& MenuHideCursor();            // true at start
 bool& MenuClickSelects();          // true at start: one click chooses
 bool& MenuKeepOpen();              // false at start
+bool& MenuClickAsideCloses();      // false at start: a click on no entry closes a pull-down
 
 // Returns the chosen entry's key, or the active panel's current entry's key for any other
 // ending; MenuLastCommand tells which. lastChar gets the last key's character, or its scan

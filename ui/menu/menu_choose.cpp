@@ -196,6 +196,10 @@ void Click(Choice& choice) {
   }
   MenuPanel* parent = MenuParentPanel(menu);
   MenuEntry* entry = parent ? HitEntry(*parent, col, row) : nullptr;
+  if (parent && !entry && MenuClickAsideCloses()) {
+    Escape(choice);
+    return;
+  }
   if (!entry || !entry->selectable || entry->child.get() == menu.active) return;
   CloseActive(menu);
   Highlight(menu, *entry);

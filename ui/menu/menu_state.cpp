@@ -41,6 +41,7 @@ struct MenuModule {
   bool hideCursor = true;
   bool clickSelects = true;
   bool keepOpen = false;
+  bool clickAsideCloses = false;
 };
 
 MenuModule state;
@@ -74,6 +75,9 @@ MenuEntryHookFn& MenuEntryHook() {
 }
 bool& MenuMouseEnabled() {
   return state.mouseEnabled;
+}
+bool& MenuClickAsideCloses() {
+  return state.clickAsideCloses;
 }
 bool& MenuHideCursor() {
   return state.hideCursor;

@@ -2,8 +2,10 @@
 // terminal in the program, an in-memory stand-in in the tests.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
+#include <variant>
 
 #include "ui/screen/screen.h"
 
@@ -13,6 +15,22 @@ struct ScreenFrame {
   std::span<const Cell> cells;  // kScreenCols * kScreenRows, row by row
   CursorState cursor;
 };
+
+// The mouse's buttons, as bits of MouseEvent::held.
+constexpr std::uint8_t kMouseButtonLeft = 1;
+constexpr std::uint8_t kMouseButtonRight = 2;
+constexpr std::uint8_t kMouseButtonMiddle = 4;
+
+// A button going down or up, or a notch of the wheel, as the terminal reported it.
+struct MouseEvent {
+  std::uint8_t held = 0;  // the buttons down after it
+  bool pressed = false;   // a button went down
+  int wheel = 0;          // -1 a notch up, 1 a notch down; the buttons as they were
+  int col = 0, row = 0;   // the screen position, from 1; both 0 off the screen
+  bool operator==(const MouseEvent&) const = default;
+};
+
+using BackendInput = std::variant<Key, MouseEvent>;
 
 class ScreenBackend {
  public:
@@ -24,10 +42,16 @@ class ScreenBackend {
   // Shows the frame while in full-screen mode; sends only what changed since the last one.
   virtual void Present(const ScreenFrame& frame) = 0;
 
-  // True as soon as a key is ready; timeoutMs -1 waits without limit, 0 only looks.
+  // True as soon as a key or mouse event is ready; timeoutMs -1 waits without limit, 0 only
+  // looks.
   virtual bool WaitKey(int timeoutMs) = 0;
-  // The next key; only called after WaitKey returned true. Ctrl-Break is key 0000h.
-  virtual Key TakeKey() = 0;
+  // The next key or mouse event; only called after WaitKey returned true. Ctrl-Break is key
+  // 0000h.
+  virtual BackendInput TakeInput() = 0;
+
+  // Mouse events from now on, whenever the full screen is up; false, and nothing changed,
+  // where the terminal has no mouse.
+  virtual bool StartMouse() = 0;
 
   virtual void Tone(bool on, int hertz) = 0;
 

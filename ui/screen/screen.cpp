@@ -5,10 +5,12 @@
 #include <array>
 #include <cstdlib>
 #include <utility>
+#include <variant>
 
 #include "sys/allocation.h"
 #include "sys/clock.h"
 #include "ui/screen/backend.h"
+#include "ui/screen/mouse_buttons.h"
 
 namespace kor {
 namespace {
@@ -28,6 +30,7 @@ struct ScreenModule {
   BreakHandler breakHandler;
   std::optional<Key> pendingKey;
   MouseState mouse;
+  MouseButtons buttons;
 };
 
 ScreenModule state;
@@ -100,14 +103,31 @@ void ConsolePutChar(std::uint8_t ch) {
   }
 }
 
+// A mouse event is a key once the buttons say so, and only with the mouse installed.
+std::optional<Key> KeyOf(const BackendInput& input) {
+  if (const Key* key = std::get_if<Key>(&input)) return *key;
+  if (!state.mouse.installed) return std::nullopt;
+  const auto click = state.buttons.Take(std::get<MouseEvent>(input), state.mouse.chord);
+  if (!click) return std::nullopt;
+  state.mouse.eventCol = click->col;
+  state.mouse.eventRow = click->row;
+  return click->key;
+}
+
 // Takes the next key from the backend into the look-ahead; a Ctrl-Break with the check on
-// is handled here and never seen by the caller.
+// is handled here and never seen by the caller, and neither is a mouse event that makes no
+// key.
 bool FetchKey(int timeoutMs) {
   if (state.pendingKey) return true;
   if (!state.backend) return false;
   ScreenFlush();
   while (state.backend->WaitKey(timeoutMs)) {
-    const Key key = state.backend->TakeKey();
+    const std::optional<Key> read = KeyOf(state.backend->TakeInput());
+    if (!read) {
+      if (timeoutMs >= 0) return false;
+      continue;
+    }
+    const Key key = *read;
     if (key == kKeyBreak && state.breakCheck) {
       (state.breakHandler ? state.breakHandler : DefaultBreakHandler)();
       if (timeoutMs >= 0) return false;
@@ -128,10 +148,12 @@ void ScreenInit(ScreenBackend* backend) {
   if (backend) state.display = backend->Display();
 }
 
+// Buttons held when the terminal went to the child are released there, unseen.
 void ScreenLendTerminal(const std::function<void()>& fn) {
   ScreenFlush();
   if (state.backend) state.backend->LendToChild();
   fn();
+  state.buttons.Reset();
   if (state.backend) state.backend->TakeBackFromChild();
 }
 
@@ -140,6 +162,7 @@ void ScreenHoldLentTerminal(std::string_view line) {
 }
 
 bool ScreenEnterFullScreen() {
+  state.buttons.Reset();
   return state.backend && state.backend->EnterFullScreen();
 }
 
@@ -325,6 +348,10 @@ void ToneOff() {
   if (state.backend) state.backend->Tone(false, 0);
 }
 
+bool MouseInstall() {
+  state.mouse.installed = state.backend && state.backend->StartMouse();
+  return state.mouse.installed;
+}
 MouseState& Mouse() {
   return state.mouse;
 }

@@ -165,7 +165,9 @@ void Delay(int milliseconds);
 void ToneOn(int hertz);
 void ToneOff();
 
-// --- Mouse state. The program never enables a mouse, but menus and editors read and set it.
+// --- Mouse state. Without an installed mouse no mouse key ever comes, but menus and editors
+// read and set it all the same. The terminal draws its own pointer: visible only says whether
+// the program shows it.
 struct MouseState {
   bool installed = false;
   bool visible = false;
@@ -173,6 +175,8 @@ struct MouseState {
   Rect confine{};
   int eventCol = 0, eventRow = 0;
 };
+// Mouse keys from now on where the terminal has a mouse (the installed flag tells).
+bool MouseInstall();
 MouseState& Mouse();
 void MouseShow();
 void MouseHide();

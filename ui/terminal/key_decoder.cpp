@@ -62,18 +62,18 @@ std::optional<std::int64_t> KeyDecoder::Deadline() const {
   return lastByteMs_ + waitMs_;
 }
 
-std::optional<Key> KeyDecoder::TakeKey() {
-  if (keys_.empty()) return std::nullopt;
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
+std::optional<DecodedInput> KeyDecoder::TakeInput() {
+  if (inputs_.empty()) return std::nullopt;
+  const DecodedInput input = inputs_.front();
+  inputs_.pop_front();
+  return input;
 }
 
 void KeyDecoder::Clear() {
   droppingOverlong_ = false;
   inString_ = false;
   pending_.clear();
-  keys_.clear();
+  inputs_.clear();
 }
 
 void KeyDecoder::Decode(bool expired) {
@@ -99,31 +99,31 @@ std::size_t KeyDecoder::DecodeOne(bool expired) {
   const Match match = MatchSequence(bytes);
   if (match.longerPossible && !expired) return 0;
   if (match.length > 0) {
-    keys_.push_back(match.key);
+    inputs_.push_back(match.key);
     return match.length;
   }
   const auto first = static_cast<unsigned char>(bytes[0]);
   if (first == kEsc) return DecodeEscape(bytes, expired);
   if (first >= 0x80) return DecodeUtf8(bytes, expired);
-  if (first != 0) keys_.push_back(first);  // a NUL would read as Ctrl-Break
+  if (first != 0) inputs_.push_back(first);  // a NUL would read as Ctrl-Break
   return 1;
 }
 
 std::size_t KeyDecoder::DecodeEscape(std::string_view bytes, bool expired) {
   if (bytes.size() == 1) {
     if (!expired) return 0;
-    keys_.push_back(kKeyEsc);
+    inputs_.push_back(kKeyEsc);
     return 1;
   }
   const char second = bytes[1];
   if (second == '[' || second == 'O') return DecodeControlSequence(bytes, expired);
   if (OpensStringAfterEsc(second)) return DecodeStringIntroducer(bytes, expired);
   if (second == kEsc || IsControl(second)) {
-    keys_.push_back(kKeyEsc);  // the byte after it starts afresh
+    inputs_.push_back(kKeyEsc);  // the byte after it starts afresh
     return 1;
   }
   // Alt with a letter; Alt with anything else has no key and is dropped.
-  if (const Key alt = AltLetterKey(second)) keys_.push_back(alt);
+  if (const Key alt = AltLetterKey(second)) inputs_.push_back(alt);
   return 2;
 }
 
@@ -142,7 +142,11 @@ std::size_t KeyDecoder::DecodeControlSequence(std::string_view bytes, bool expir
   while (i < end && InRange(bytes[i], 0x30, 0x3F)) ++i;
   while (i < end && InRange(bytes[i], 0x20, 0x2F)) ++i;
   if (i < end && InRange(bytes[i], 0x40, 0x7E)) {
-    if (bytes[i] == 'R') NoteCursorReport(bytes.substr(0, i + 1));
+    if (bytes[i] == 'R') {
+      NoteCursorReport(bytes.substr(0, i + 1));
+    } else if (mouse_ && (bytes[i] == 'M' || bytes[i] == 'm')) {
+      NoteMouseReport(bytes.substr(0, i + 1));
+    }
     return i + 1;
   }
   if (i == kMaxSequenceLength) {
@@ -152,7 +156,7 @@ std::size_t KeyDecoder::DecodeControlSequence(std::string_view bytes, bool expir
   if (i == bytes.size() && !expired) return 0;
   // Broken off or timed out: ESC O alone was Alt-O; a byte that broke the sequence starts
   // afresh.
-  if (i == 2 && bytes[1] == 'O') keys_.push_back(AltLetterKey('O'));
+  if (i == 2 && bytes[1] == 'O') inputs_.push_back(AltLetterKey('O'));
   return i;
 }
 
@@ -172,6 +176,31 @@ void KeyDecoder::NoteCursorReport(std::string_view sequence) {
   }
 }
 
+// ESC [ < b ; x ; y M or m (SGR), ESC [ b ; x ; y M (urxvt). A report with a number too large
+// or missing, or a position before the first cell, is no report.
+void KeyDecoder::NoteMouseReport(std::string_view sequence) {
+  const bool sgr = sequence[2] == '<';
+  if (!sgr && sequence.back() != 'M') return;
+  std::string_view params = sequence.substr(sgr ? 3 : 2, sequence.size() - (sgr ? 4 : 3));
+  int values[3] = {};
+  for (int& value : values) {
+    const char* const end = params.data() + params.size();
+    const auto [stop, error] = std::from_chars(params.data(), end, value);
+    if (error != std::errc{} || stop == params.data()) return;
+    params.remove_prefix(static_cast<std::size_t>(stop - params.data()));
+    if (&value != &values[2]) {
+      if (params.empty() || params[0] != ';') return;
+      params.remove_prefix(1);
+    }
+  }
+  if (!params.empty() || values[0] < 0 || values[1] < 1 || values[2] < 1) return;
+  // urxvt's button byte keeps X10's 32 more than its value.
+  const int code = sgr ? values[0] : values[0] - 32;
+  if (code < 0) return;
+  inputs_.push_back(MouseReport{static_cast<unsigned>(code), values[1], values[2],
+                                sgr && sequence.back() == 'm'});
+}
+
 std::optional<KeyDecoder::CursorReport> KeyDecoder::TakeCursorReport() {
   return std::exchange(cursorReport_, std::nullopt);
 }
@@ -187,7 +216,29 @@ std::size_t KeyDecoder::DecodeX10Mouse(std::string_view bytes, bool expired) {
     const bool continued = twoBytes && i + 1 < bytes.size() && InRange(bytes[i + 1], 0x80, 0xBF);
     i += continued ? 2 : 1;
   }
+  if (mouse_) PutX10MouseReport(bytes.substr(3, i - 3));
   return i;
+}
+
+// The three values, one byte each or two in the UTF-8 form; a value below 32 is no value.
+void KeyDecoder::PutX10MouseReport(std::string_view values) {
+  int decoded[3] = {};
+  std::size_t i = 0;
+  for (int& value : decoded) {
+    if (i >= values.size()) return;
+    const auto lead = static_cast<unsigned char>(values[i]);
+    if (InRange(values[i], 0xC2, 0xDF) && i + 1 < values.size() &&
+        InRange(values[i + 1], 0x80, 0xBF)) {
+      value = ((lead & 0x1F) << 6 | (static_cast<unsigned char>(values[i + 1]) & 0x3F)) - 32;
+      i += 2;
+    } else {
+      value = lead - 32;
+      i += 1;
+    }
+    if (value < 0) return;
+  }
+  if (decoded[1] < 1 || decoded[2] < 1) return;
+  inputs_.push_back(MouseReport{static_cast<unsigned>(decoded[0]), decoded[1], decoded[2], false});
 }
 
 // ESC P and ESC X are Alt-P and Alt-X too: only a byte that follows at once makes a string of
@@ -196,7 +247,7 @@ std::size_t KeyDecoder::DecodeStringIntroducer(std::string_view bytes, bool expi
   const bool alsoALetter = bytes[1] == 'P' || bytes[1] == 'X';
   if (alsoALetter && bytes.size() == 2) {
     if (!expired) return 0;
-    keys_.push_back(AltLetterKey(bytes[1]));
+    inputs_.push_back(AltLetterKey(bytes[1]));
     return 2;
   }
   inString_ = true;
@@ -298,7 +349,7 @@ KeyDecoder::Match KeyDecoder::MatchSequence(std::string_view bytes) const {
 
 // A character code page 437 does not have is dropped.
 void KeyDecoder::PutCharacter(char32_t codePoint) {
-  if (const auto code = UnicodeToCp437(codePoint)) keys_.push_back(*code);
+  if (const auto code = UnicodeToCp437(codePoint)) inputs_.push_back(*code);
 }
 
 }  // namespace kor

@@ -1,6 +1,7 @@
-// Turns the bytes a terminal sends into the program's 16-bit keys. The caller says when bytes
-// arrive and what time it is, so an Esc alone is told from the start of a sequence without a
-// clock or a terminal of the decoder's own.
+// Turns the bytes a terminal sends into the program's 16-bit keys, and into mouse reports
+// while they are asked for. The caller says when bytes arrive and what time it is, so an Esc
+// alone is told from the start of a sequence without a clock or a terminal of the decoder's
+// own.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +9,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "ui/screen/keys.h"
 #include "ui/terminal/key_map.h"
 
 namespace kor {
+
+// A mouse report as the terminal sent it, in any of its forms (SGR, urxvt, X10).
+struct MouseReport {
+  unsigned code = 0;     // buttons, modifiers, motion and wheel bits, as the terminal encodes them
+  int col = 0, row = 0;  // on the terminal, from 1
+  bool release = false;  // the SGR form's release (final m); the other forms say it in the code
+  bool operator==(const MouseReport&) const = default;
+};
+
+using DecodedInput = std::variant<Key, MouseReport>;
 
 class KeyDecoder {
  public:
@@ -42,8 +54,11 @@ class KeyDecoder {
   };
   std::optional<CursorReport> TakeCursorReport();
 
-  bool HasKey() const { return !keys_.empty(); }
-  std::optional<Key> TakeKey();
+  // Off at start: every mouse report is dropped whole. On: each gives a MouseReport.
+  void DecodeMouse(bool on) { mouse_ = on; }
+
+  bool HasInput() const { return !inputs_.empty(); }
+  std::optional<DecodedInput> TakeInput();
   // Forgets waiting bytes and keys.
   void Clear();
 
@@ -63,6 +78,8 @@ class KeyDecoder {
   std::size_t DecodeStringIntroducer(std::string_view bytes, bool expired);
   std::size_t SkipString(std::string_view bytes, bool expired);
   void NoteCursorReport(std::string_view sequence);
+  void NoteMouseReport(std::string_view sequence);
+  void PutX10MouseReport(std::string_view values);
   std::size_t DecodeUtf8(std::string_view bytes, bool expired);
   Match MatchSequence(std::string_view bytes) const;
   void PutCharacter(char32_t codePoint);
@@ -74,7 +91,8 @@ class KeyDecoder {
   std::int64_t lastByteMs_ = 0;
   bool droppingOverlong_ = false;  // the rest of an overlong sequence is still arriving
   bool inString_ = false;          // inside a terminal's string (OSC, DCS, APC, PM, SOS)
-  std::deque<Key> keys_;
+  bool mouse_ = false;
+  std::deque<DecodedInput> inputs_;
   std::optional<CursorReport> cursorReport_;
 };
 

@@ -14,16 +14,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "ui/screen/cp437.h"
 #include "ui/terminal/key_decoder.h"
 #include "ui/terminal/key_map.h"
+#include "ui/terminal/mouse_tracker.h"
 #include "ui/terminal/real_terminal.h"
 #include "ui/terminal/terminal_painter.h"
 #include "ui/terminal/terminal_session.h"
@@ -189,7 +192,8 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
 
   void Present(const ScreenFrame& frame) override;
   bool WaitKey(int timeoutMs) override;
-  Key TakeKey() override;
+  BackendInput TakeInput() override;
+  bool StartMouse() override;
   void Tone(bool on, int hertz) override;
   void ConsoleOut(std::string_view text, Attr attr, Attr normal) override;
   bool EnterFullScreen() override;
@@ -224,6 +228,8 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
   void WaitBehind(int timeoutMs);
 
   bool KeyReady();
+  void CollectInput();
+  void ForgetInput();
   void SettleWaitingBytes(std::int64_t now);
   void WaitForInput(int timeoutMs);
   void ReadInput();
@@ -236,6 +242,8 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
 
   std::unique_ptr<TerminalSession> session_;
   KeyDecoder decoder_;
+  MouseTracker mouse_;
+  std::deque<BackendInput> ready_;  // decoded keys and mouse events, in order
   bool utf8_;
   ColourScheme scheme_;
   std::vector<Cell> wanted_;  // the last frame given
@@ -261,7 +269,7 @@ bool TerminalBackend::EnterFullScreen() {
   if (!session_->Enter()) return false;
   if (comingBack) {
     session_->FlushInput();  // keys typed for the child program are not ours
-    decoder_.Clear();
+    ForgetInput();
   } else {
     AwaitCursorReport();
     painter_.emplace(CodesOfTerminal());
@@ -301,7 +309,7 @@ void TerminalBackend::TakeBackFromChild() {
   if (!session_->Lent()) return;
   session_->TakeBack();
   session_->FlushInput();
-  decoder_.Clear();
+  ForgetInput();
   Forget();
   TakeSignals();
 }
@@ -321,6 +329,7 @@ ColourDepth TerminalBackend::Colours() const {
 }
 
 void TerminalBackend::HostBegins() {
+  session_->HoldMouse(true);
   HandOver();
   Forget();
 }
@@ -328,8 +337,9 @@ void TerminalBackend::HostBegins() {
 // Whatever happened meanwhile (resizes, a stop) the host has seen to; the cell screen is
 // painted afresh for the size there is now.
 void TerminalBackend::HostEnds() {
+  session_->HoldMouse(false);
   session_->FlushInput();
-  decoder_.Clear();
+  ForgetInput();
   session_->TakeEvents();
   CheckSize();
 }
@@ -555,19 +565,48 @@ void TerminalBackend::SettleWaitingBytes(std::int64_t now) {
   decoder_.Expire(now);
 }
 
-Key TerminalBackend::TakeKey() {
+BackendInput TerminalBackend::TakeInput() {
   while (!KeyReady()) WaitKey(-1);
-  return *decoder_.TakeKey();
+  const BackendInput input = ready_.front();
+  ready_.pop_front();
+  return input;
 }
 
-// While the window is too small every key is swallowed, but Ctrl-Break still ends the
-// program.
+bool TerminalBackend::StartMouse() {
+  if (!session_->StartMouse()) return false;
+  decoder_.DecodeMouse(true);
+  return true;
+}
+
+// While the window is too small every key and click is swallowed, but Ctrl-Break still ends
+// the program.
 bool TerminalBackend::KeyReady() {
-  if (!tooSmall_) return decoder_.HasKey();
-  while (const auto key = decoder_.TakeKey()) {
-    if (*key == kKeyBreak) Quit(kBreakLine, kExitBreak);
+  CollectInput();
+  if (!tooSmall_) return !ready_.empty();
+  for (const BackendInput& input : ready_) {
+    if (input == BackendInput{kKeyBreak}) Quit(kBreakLine, kExitBreak);
   }
+  ready_.clear();
   return false;
+}
+
+// A mouse report counts where it tells of a button or the wheel, at a place on the screen
+// as it lies on the terminal now.
+void TerminalBackend::CollectInput() {
+  while (const auto input = decoder_.TakeInput()) {
+    if (const Key* key = std::get_if<Key>(&*input)) {
+      ready_.push_back(*key);
+    } else if (const auto event =
+                   mouse_.Event(std::get<MouseReport>(*input), originCol_, originRow_)) {
+      ready_.push_back(*event);
+    }
+  }
+}
+
+void TerminalBackend::ForgetInput() {
+  decoder_.Clear();
+  ready_.clear();
+  mouse_.Reset();
 }
 
 void TerminalBackend::WaitForInput(int timeoutMs) {

@@ -60,6 +60,11 @@ constexpr std::string_view kUnusedModesOff =
     "\x1b[?9l\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l"
     "\x1b[?1004l\x1b[?2004l";
 
+// Button-event tracking; of the coordinate forms the last one the terminal knows wins, so SGR
+// goes last. Off in the other order.
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1015h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1015l\x1b[?1002l\x1b[?1000l";
+
 std::string NeedsTerminal(std::string_view why) {
   return "KorTools needs a terminal: " + std::string(why);
 }
@@ -243,6 +248,7 @@ TerminalCapabilities ReadCapabilities(std::string name) {
   caps.cursorAddress = TerminfoString("cup");
   if (TerminfoString("u7") == "\x1b[6n") caps.askCursor = PaddedString("u7");
   caps.decModes = TerminfoString("cup").starts_with("\x1b[");
+  caps.mouse = caps.decModes && !TerminfoString("kmous").empty() && !caps.name.starts_with("linux");
   return caps;
 }
 
@@ -402,6 +408,7 @@ bool TerminalSession::Enter() {
   }
   emergency.armed = 1;
   Send(capabilities_.keypadOn);
+  SendMouseModes(true);
   active_ = true;
   return true;
 }
@@ -413,6 +420,7 @@ void TerminalSession::Leave() {
   Send(capabilities_.keypadOff);
   Send(capabilities_.cursorStyleReset);
   if (!capabilities_.leaveAlternateScreen.empty()) Send(capabilities_.clearScreen);
+  SendMouseModes(false);
   endwin();
   std::fflush(stdout);
   Send(ConsoleAgain());
@@ -424,6 +432,7 @@ void TerminalSession::Lend() {
   if (!active_ || lent_) return;
   KeyboardSignals(SIG_IGN);
   emergency.lent = 1;
+  SendMouseModes(false);
   Send(capabilities_.keypadOff);
   Send(capabilities_.cursorStyleReset);
   Send(capabilities_.cursorNormal);
@@ -467,6 +476,25 @@ void TerminalSession::Reassert() {
     modes += Padded(tiparm(caps.scrollRegion.c_str(), 0, std::max(LINES, 1) - 1));
   }
   Send(modes);
+  SendMouseModes(true);
+}
+
+bool TerminalSession::StartMouse() {
+  if (!capabilities_.mouse) return false;
+  mouse_ = true;
+  if (active_ && !lent_) SendMouseModes(true);
+  return true;
+}
+
+void TerminalSession::HoldMouse(bool held) {
+  mouseHeld_ = held;
+  if (active_ && !lent_) SendMouseModes(true);
+}
+
+// Only once started, and on only while not held; the emergency reset turns them off on every
+// other way out.
+void TerminalSession::SendMouseModes(bool on) const {
+  if (mouse_) Send(std::string(on && !mouseHeld_ ? kMouseOn : kMouseOff));
 }
 
 bool TerminalSession::InForeground() const {

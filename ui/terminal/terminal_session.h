@@ -38,6 +38,8 @@ struct TerminalCapabilities {
   std::string askCursor;               // u7, where it is the ANSI cursor position request
   // The terminal takes DEC private modes (CSI ? n h and l): its cursor moves are ANSI.
   bool decModes = false;
+  // It reports mouse buttons (kmous); the Linux console does only through gpm, not to us.
+  bool mouse = false;
 };
 
 // A terminfo string as tputs sends it: the padding ("$<5>") some descriptions ask for turned
@@ -86,11 +88,18 @@ class TerminalSession {
   // Ctrl-C too), then the modes the child left again.
   void BorrowInput();
   void ReturnInput();
+  // Mouse reports from now on, whenever the full screen is up and not lent: button events
+  // (never motion alone) in the SGR form, or urxvt's or X10's where the terminal has no SGR.
+  // False, and nothing sent, where the terminal has no mouse.
+  bool StartMouse();
+  // While held (a child hosted on a terminal of the program's own has the screen) the reports
+  // are off; no report is anybody's then.
+  void HoldMouse(bool held);
   // Puts back every mode the full screen relies on, whatever a child or the shell left:
   // the alternate screen, keypad and cursor keys, autowrap, the whole screen to scroll in,
-  // plain characters, a visible cursor of the usual shape; and turns off what the program
-  // never uses (mouse reports of every kind, focus events, bracketed paste). What the
-  // screen showed is lost: the caller paints it all again.
+  // plain characters, a visible cursor of the usual shape, the mouse reports once started; and
+  // turns off what the program never uses (the other mouse reports, focus events, bracketed
+  // paste). What the screen showed is lost: the caller paints it all again.
   void Reassert();
   bool Lent() const { return lent_; }
   bool Active() const { return active_; }
@@ -129,6 +138,7 @@ class TerminalSession {
   bool Start();
   void AskCursor();
   std::string NoUnusedModes() const;
+  void SendMouseModes(bool on) const;
   std::string ConsoleAgain() const;
   std::string LeaveScreen() const;
   void PrepareEmergencyReset() const;
@@ -151,6 +161,8 @@ class TerminalSession {
   bool lent_ = false;
   termios childModes_{};
   bool inputBorrowed_ = false;
+  bool mouse_ = false;
+  bool mouseHeld_ = false;
 };
 
 }  // namespace kor

@@ -96,6 +96,11 @@ void Emulator::PressChar(char32_t ch, VTermModifier mod) {
   vterm_keyboard_unichar(vt_.get(), ch, mod);
 }
 
+void Emulator::MouseButton(int col, int row, int button, bool pressed) {
+  vterm_mouse_move(vt_.get(), row - 1, col - 1, VTERM_MOD_NONE);
+  vterm_mouse_button(vt_.get(), button, pressed, VTERM_MOD_NONE);
+}
+
 std::string Emulator::TakeOutput() {
   return std::exchange(output_, {});
 }

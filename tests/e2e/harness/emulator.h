@@ -51,6 +51,10 @@ class Emulator {
   // Typing, as the terminal encodes it in its current modes (cursor keys, keypad).
   void PressKey(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
   void PressChar(char32_t ch, VTermModifier mod = VTERM_MOD_NONE);
+  // The pointer to col, row (from 1) and button 1 (left), 2 (middle), 3 (right), 4 or 5 (the
+  // wheel up or down) down or up: the terminal reports it in the form the program asked for,
+  // and not at all while the program asked for none.
+  void MouseButton(int col, int row, int button, bool pressed);
   // What the terminal sends to the program: typed keys and answers to its queries.
   std::string TakeOutput();
 

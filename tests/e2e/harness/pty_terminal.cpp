@@ -39,6 +39,15 @@ bool PtyTerminal::SendSpaced(std::string_view bytes, std::chrono::milliseconds g
   return true;
 }
 
+bool PtyTerminal::MouseButton(int col, int row, int button, bool pressed) {
+  emulator_.MouseButton(col, row, button, pressed);
+  return Reply();
+}
+
+bool PtyTerminal::Click(int col, int row, int button) {
+  return MouseButton(col, row, button, true) && MouseButton(col, row, button, false);
+}
+
 bool PtyTerminal::PressKey(VTermKey key, VTermModifier mod) {
   emulator_.PressKey(key, mod);
   return Reply();

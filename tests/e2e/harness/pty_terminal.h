@@ -35,6 +35,9 @@ class PtyTerminal {
   // application-cursor mode the program may have switched on.
   bool PressKey(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
   bool PressChar(char32_t ch, VTermModifier mod = VTERM_MOD_NONE);
+  // A button of the mouse down or up at col, row, as Emulator::MouseButton; a click is both.
+  bool MouseButton(int col, int row, int button, bool pressed);
+  bool Click(int col, int row, int button = 1);
   bool Signal(int sig) const { return process_.Signal(sig); }
   bool SignalForeground(int sig) const { return process_.SignalForeground(sig); }
   // The program's window changes size; the emulator keeps its 80 x 25.

@@ -196,6 +196,25 @@ TEST_F(MenuChooseTest, PanelsBelowTheParentAreNotHitByAClick) {
   EXPECT_EQ(Path(), "A/a1/b1");
 }
 
+// Asked for, a click on no entry of the active panel or its parent closes the active panel
+// as Esc does; with no pull-down open it does nothing, so it never ends the choice.
+TEST_F(MenuChooseTest, AClickAsideClosesThePullDownWhereAsked) {
+  MenuClickAsideCloses() = true;
+  BuildNestedMenu();
+  Script({kKeyDown, kKeyEnter});
+  ScriptClick(6, 1);  // " B " on the bar, two levels down
+  Script({kAltQ});
+  ChooseAndShow();
+  EXPECT_EQ(Path(), "A/a1");
+  ScriptClick(79, 24);
+  ScriptClick(79, 24);
+  ScriptClick(79, 24);
+  Script({kAltQ});
+  ChooseAndShow();
+  EXPECT_EQ(Path(), "A");
+  EXPECT_EQ(MenuLastCommand(), MenuCmdQuit);
+}
+
 }  // namespace
 }  // namespace kor
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "ui/terminal/key_map.h"
@@ -25,9 +26,14 @@ std::string Repeat(const std::string& text, int times) {
   return out;
 }
 
+// With the mouse off every input is a key.
 std::vector<Key> TakeAll(KeyDecoder& decoder) {
   std::vector<Key> keys;
-  while (const auto key = decoder.TakeKey()) keys.push_back(*key);
+  while (const auto input = decoder.TakeInput()) {
+    const Key* key = std::get_if<Key>(&*input);
+    EXPECT_NE(key, nullptr) << "a mouse report with the mouse off";
+    if (key) keys.push_back(*key);
+  }
   return keys;
 }
 
@@ -196,7 +202,7 @@ TEST(KeyDecoderTest, LoneEscWaitsItsTime) {
   decoder.Feed("\x1b", 1000);
   EXPECT_EQ(decoder.Deadline(), 1000 + KeyDecoder::kSequenceWaitMs);
   decoder.Expire(1049);
-  EXPECT_FALSE(decoder.HasKey());
+  EXPECT_FALSE(decoder.HasInput());
   decoder.Expire(1050);
   EXPECT_EQ(TakeAll(decoder), std::vector<Key>{kKeyEsc});
   EXPECT_FALSE(decoder.Deadline().has_value());

@@ -1,0 +1,248 @@
+// The mouse with --mouse: the terminal reports button events while the full screen is up, and
+// every way of leaving it turns them off; without --mouse, or on a terminal without a mouse,
+// nothing is turned on and a report is no key.
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/menu_fixture.h"
+
+namespace kor::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLeftButton = 1, kMiddleButton = 2, kRightButton = 3, kWheelUp = 4, kWheelDown = 5;
+
+// Button-event tracking in the SGR form; never motion alone.
+ScreenFact MouseModesAre(bool on) {
+  return [on](const Emulator& screen) -> std::string {
+    const TerminalModes& modes = screen.Modes();
+    std::string problems;
+    for (int mode : {1000, 1002, 1006}) {
+      if (modes.Mode(mode) != on)
+        problems += "mode " + std::to_string(mode) + (on ? " off; " : " on; ");
+    }
+    if (modes.Mode(1003)) problems += "motion tracking on; ";
+    return problems;
+  };
+}
+
+class MouseTest : public MenuTest {
+ protected:
+  ProgramOptions MouseOptions(const std::string& term = "xterm-256color") const {
+    ProgramOptions options = Options();
+    options.args = {"--mouse"};
+    options.env["TERM"] = term;
+    return options;
+  }
+  ::testing::AssertionResult StartWithMouse(const ProgramOptions& options) {
+    if (auto started = StartAtTheBar(options); !started) return started;
+    return ScreenShows({MouseModesAre(true)});
+  }
+  ::testing::AssertionResult StartWithMouse() { return StartWithMouse(MouseOptions()); }
+  // The middle of a pull-down's item, from 0.
+  bool ClickItem(const PullDown& pullDown, int item, int button = kLeftButton) {
+    return term_.Click(pullDown.area.col1 + 3, pullDown.area.row1 + 1 + item, button);
+  }
+  bool ClickBar(const PullDown& pullDown, int button = kLeftButton) {
+    return term_.Click(pullDown.barCol + 2, 2, button);
+  }
+  void MakeScript(const std::string& name, const std::string& body) {
+    ASSERT_TRUE(dir_.WriteFile(name, "#!/bin/sh\n" + body, fs::perms(0755)));
+  }
+};
+
+struct TermCase {
+  const char* name;
+  const char* term;
+};
+
+class MouseTermTest : public MouseTest, public ::testing::WithParamInterface<TermCase> {};
+
+TEST_P(MouseTermTest, ABarEntryClickedOpensItsPullDownAndAnItemClickedChoosesIt) {
+  MakeScript("KORLINK.EXE", "echo \"$0\" > ran\n");
+  ASSERT_TRUE(StartWithMouse(MouseOptions(GetParam().term)));
+  for (const PullDown& pullDown : PullDowns()) {
+    ASSERT_TRUE(ClickBar(pullDown));
+    ASSERT_TRUE(ScreenShows({MenuShows(pullDown, 0)})) << pullDown.name;
+  }
+  ASSERT_TRUE(ClickItem(MailPullDown(), 5));
+  ASSERT_TRUE(ScreenShows({MenuShows(MailPullDown(), 5), MouseModesAre(true)}));
+  EXPECT_TRUE(fs::exists(dir_.Path() / "ran"));
+  ASSERT_TRUE(ClickBar(FilePullDown()));
+  ASSERT_TRUE(ClickItem(FilePullDown(), 3));  // Exit
+  ExpectFarewell();
+  EXPECT_TRUE(ScreenShows({MouseModesAre(false)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, MouseTermTest,
+                         ::testing::Values(TermCase{"Xterm", "xterm-256color"},
+                                           TermCase{"Tmux", "tmux-256color"}),
+                         CaseName());
+
+TEST_F(MouseTest, AClickAsideClosesThePullDownAndOnlyThat) {
+  ASSERT_TRUE(StartWithMouse());
+  ASSERT_TRUE(ClickBar(KorUtilsPullDown()));
+  ASSERT_TRUE(ScreenShows({MenuShows(KorUtilsPullDown(), 0)}));
+  ASSERT_TRUE(term_.Click(60, 18));
+  ASSERT_TRUE(ScreenShows({BarOnlyShows(KorUtilsPullDown())}));
+  ASSERT_TRUE(term_.Click(60, 18));  // aside at the bar: nothing, the program goes on
+  ASSERT_TRUE(Press(kRight));
+  ASSERT_TRUE(ScreenShows({BarOnlyShows(MailPullDown())}));
+}
+
+TEST_F(MouseTest, TheRightButtonEscapes) {
+  ASSERT_TRUE(StartWithMouse());
+  ASSERT_TRUE(ClickBar(MailPullDown()));
+  ASSERT_TRUE(ScreenShows({MenuShows(MailPullDown(), 0)}));
+  ASSERT_TRUE(term_.Click(40, 20, kRightButton));
+  ASSERT_TRUE(ScreenShows({BarOnlyShows(MailPullDown())}));
+  ASSERT_TRUE(term_.Click(40, 20, kRightButton));
+  ExpectFarewell();
+}
+
+// Both buttons are the menu's help command, which has no effect here; the middle one alone is
+// no command of the menu.
+TEST_F(MouseTest, BothButtonsAndTheMiddleOneDoNothingInTheMenu) {
+  ASSERT_TRUE(StartWithMouse());
+  ASSERT_TRUE(ClickBar(FilePullDown()));
+  ASSERT_TRUE(ScreenShows({MenuShows(FilePullDown(), 0)}));
+  const int col = FilePullDown().area.col1 + 3, row = FilePullDown().area.row1 + 2;
+  ASSERT_TRUE(term_.MouseButton(col, row, kLeftButton, true));
+  ASSERT_TRUE(term_.MouseButton(col, row, kRightButton, true));
+  ASSERT_TRUE(term_.MouseButton(col, row, kLeftButton, false));
+  ASSERT_TRUE(term_.MouseButton(col, row, kRightButton, false));
+  ASSERT_TRUE(term_.Click(col, row, kMiddleButton));
+  ASSERT_TRUE(Press(kDown));
+  EXPECT_TRUE(ScreenShows({MenuShows(FilePullDown(), 1)}));
+}
+
+TEST_F(MouseTest, TheWheelMovesInAPullDown) {
+  ASSERT_TRUE(StartWithMouse());
+  ASSERT_TRUE(ClickBar(KorUtilsPullDown()));
+  ASSERT_TRUE(ScreenShows({MenuShows(KorUtilsPullDown(), 0)}));
+  ASSERT_TRUE(term_.MouseButton(30, 12, kWheelDown, true));
+  ASSERT_TRUE(ScreenShows({MenuShows(KorUtilsPullDown(), 1)}));
+  ASSERT_TRUE(term_.MouseButton(30, 12, kWheelDown, true));
+  ASSERT_TRUE(ScreenShows({MenuShows(KorUtilsPullDown(), 2)}));
+  ASSERT_TRUE(term_.MouseButton(30, 12, kWheelUp, true));
+  EXPECT_TRUE(ScreenShows({MenuShows(KorUtilsPullDown(), 1)}));
+}
+
+// Terminals without SGR send urxvt's form or X10's; they click just the same.
+TEST_F(MouseTest, TheOlderReportFormsClickToo) {
+  ASSERT_TRUE(StartWithMouse());
+  const int col = KorUtilsPullDown().barCol + 2;
+  ASSERT_TRUE(
+      term_.Send("\x1b[32;" + std::to_string(col) + ";2M\x1b[35;" + std::to_string(col) + ";2M"));
+  ASSERT_TRUE(ScreenShows({MenuShows(KorUtilsPullDown(), 0)}));
+  const char mailCol = static_cast<char>(32 + MailPullDown().barCol + 2);
+  ASSERT_TRUE(term_.Send(std::string("\x1b[M ") + mailCol + "\"\x1b[M#" + mailCol + "\""));
+  EXPECT_TRUE(ScreenShows({MenuShows(MailPullDown(), 0)}));
+}
+
+// The screen in the middle of a larger terminal: a click lands where the screen shows, and one
+// beside the screen is no click at all.
+TEST_F(MouseTest, OnALargerTerminalClicksCountFromTheScreensCorner) {
+  constexpr int kTop = 3, kLeftCols = 10;
+  PtyTerminal term(kTermRows + 7, kTermCols + 21);
+  ASSERT_TRUE(term.Start(MouseOptions()));
+  const auto shows = [&](std::vector<ScreenFact> facts) {
+    return term.WaitFor([&](const Emulator& screen) { return Problems(screen, facts).empty(); });
+  };
+  ASSERT_TRUE(
+      shows({TextAt(kLeftCols + 1, kTop + 2, "  File   KorUtils   Mail "), MouseModesAre(true)}));
+  ASSERT_TRUE(term.Click(kLeftCols + MailPullDown().barCol + 2, kTop + 2));
+  ASSERT_TRUE(shows({TextAt(kLeftCols + 20, kTop + 4, "│ KorMail  -scan")}))
+      << term.Screen().Dump();
+  ASSERT_TRUE(term.Click(kLeftCols + 82, kTop + 12, kRightButton));  // beside the screen: no Esc
+  ASSERT_TRUE(term.Click(5, 1, kRightButton));
+  ASSERT_TRUE(term.Send("\x1b[B"));
+  EXPECT_TRUE(shows({TextAt(kLeftCols + 20, kTop + 5, "│ KorMail  -toss")}))
+      << term.Screen().Dump();
+}
+
+struct WayOut {
+  const char* name;
+  const char* keys;  // sent at the bar; null: the signal
+  int signal;
+};
+
+class MouseWayOutTest : public MouseTest, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(MouseWayOutTest, TurnsTheReportsOff) {
+  const WayOut& c = GetParam();
+  ASSERT_TRUE(StartWithMouse());
+  if (c.keys != nullptr) {
+    ASSERT_TRUE(term_.Send(c.keys));
+  } else {
+    ASSERT_TRUE(term_.Signal(c.signal));
+  }
+  EXPECT_TRUE(term_.WaitForExit().ended);
+  EXPECT_TRUE(ScreenShows({AltScreenIs(false), MouseModesAre(false)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MouseWayOutTest,
+                         ::testing::Values(WayOut{"Esc", "\x1b", 0}, WayOut{"CtrlBreak", "\x1c", 0},
+                                           WayOut{"Sigterm", nullptr, SIGTERM},
+                                           WayOut{"Sighup", nullptr, SIGHUP}),
+                         CaseName());
+
+// Nodify asks for the node first: the left button takes it, the right one goes back.
+TEST_F(MouseTest, TheNodePromptTakesItsButtonsAndTheReportsAreOffWhileAUtilityRuns) {
+  MakeScript("NODIFY.EXE", "echo ready\nread line\n");
+  ASSERT_TRUE(StartWithMouse());
+  ASSERT_TRUE(ClickBar(KorUtilsPullDown()));
+  ASSERT_TRUE(ClickItem(KorUtilsPullDown(), 0));
+  const ScreenFact prompt = TextAt(22, 4, "Enter node to configure : 1");
+  ASSERT_TRUE(ScreenShows({prompt}));
+  ASSERT_TRUE(term_.Click(70, 20, kRightButton));
+  ASSERT_TRUE(ScreenShows({MenuShows(KorUtilsPullDown(), 0)}));
+  ASSERT_TRUE(ClickItem(KorUtilsPullDown(), 0));
+  ASSERT_TRUE(ScreenShows({prompt}));
+  ASSERT_TRUE(term_.Click(70, 20));
+  ASSERT_TRUE(ScreenShows({RowIs(1, "ready"), MouseModesAre(false)}));
+  ASSERT_TRUE(term_.Click(30, 12));  // the utility's, and no report at all
+  ASSERT_TRUE(term_.Send("\r"));
+  ASSERT_TRUE(ScreenShows({MenuShows(KorUtilsPullDown(), 0), MouseModesAre(true)}));
+  ASSERT_TRUE(ClickBar(MailPullDown()));
+  EXPECT_TRUE(ScreenShows({MenuShows(MailPullDown(), 0)}));
+}
+
+// Reports as an xterm with its mouse on would send them: a press and a release on the bar's
+// KorUtils entry, in every form.
+constexpr const char* kClicksOnKorUtils = "\x1b[<0;12;2M\x1b[<0;12;2m\x1b[32;12;2M\x1b[35;12;2M";
+
+TEST_F(MouseTest, WithoutTheOptionNothingIsTurnedOnAndReportsAreNoKeys) {
+  ASSERT_TRUE(StartAtTheBar());
+  ASSERT_TRUE(term_.Send(kClicksOnKorUtils));
+  ASSERT_TRUE(term_.Click(12, 2));
+  ASSERT_TRUE(Press(kRight));
+  ASSERT_TRUE(ScreenShows({BarOnlyShows(KorUtilsPullDown()), MouseModesAre(false)}));
+  EXPECT_EQ(term_.Transcript().find("\x1b[?100"), std::string::npos);
+}
+
+class NoMouseTermTest : public MouseTest, public ::testing::WithParamInterface<TermCase> {};
+
+// Had the reports clicked, Right would go from the KorUtils pull-down to Mail's.
+TEST_P(NoMouseTermTest, TheOptionIsTakenAndDoesNothing) {
+  ASSERT_TRUE(term_.Start(MouseOptions(GetParam().term)));
+  ASSERT_TRUE(ScreenShows({TextAt(1, 2, "  File   KorUtils   Mail ")}));
+  ASSERT_TRUE(term_.Send(kClicksOnKorUtils));
+  ASSERT_TRUE(Press(kRight));
+  ASSERT_TRUE(Press(kEnter));
+  ASSERT_TRUE(ScreenShows({TextAt(11, 4, "Nodify"), MouseModesAre(false)}));
+  EXPECT_EQ(term_.Transcript().find("\x1b[?100"), std::string::npos);
+  ASSERT_TRUE(term_.Send("\x1b"));
+  ASSERT_TRUE(ScreenShows({TextAt(11, 4, "      ")}));
+  ASSERT_TRUE(term_.Send("\x1b"));
+  EXPECT_EQ(term_.WaitForExit().code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, NoMouseTermTest,
+                         ::testing::Values(TermCase{"Linux", "linux"}, TermCase{"Vt100", "vt100"}),
+                         CaseName());
+
+}  // namespace
+}  // namespace kor::e2e
