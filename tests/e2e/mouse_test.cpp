@@ -210,6 +210,20 @@ TEST_F(MouseTest, TheNodePromptTakesItsButtonsAndTheReportsAreOffWhileAUtilityRu
   EXPECT_TRUE(ScreenShows({MenuShows(MailPullDown(), 0)}));
 }
 
+TEST_F(MouseTest, OffWhileAUtilityHasTheTerminalItself) {
+  MakeScript("KORED.EXE", "echo ready\nread line\n");
+  ProgramOptions options = MouseOptions();
+  options.args.push_back("--direct-terminal");
+  ASSERT_TRUE(StartWithMouse(options));
+  ASSERT_TRUE(ClickBar(KorUtilsPullDown()));
+  ASSERT_TRUE(ClickItem(KorUtilsPullDown(), 1));
+  ASSERT_TRUE(ScreenShows({RowIs(1, "ready"), MouseModesAre(false)}));
+  ASSERT_TRUE(term_.Send("\r"));
+  ASSERT_TRUE(ScreenShows({MenuShows(KorUtilsPullDown(), 1), MouseModesAre(true)}));
+  ASSERT_TRUE(ClickBar(MailPullDown()));
+  EXPECT_TRUE(ScreenShows({MenuShows(MailPullDown(), 0)}));
+}
+
 // Reports as an xterm with its mouse on would send them: a press and a release on the bar's
 // KorUtils entry, in every form.
 constexpr const char* kClicksOnKorUtils = "\x1b[<0;12;2M\x1b[<0;12;2m\x1b[32;12;2M\x1b[35;12;2M";

@@ -38,7 +38,7 @@ void MemoryBackend::ConsoleOut(std::string_view text, Attr attr, Attr /*normal*/
 
 void MemoryBackend::HoldForKey(std::string_view line) {
   heldLines_.emplace_back(line);
-  TakeKey();
+  TakeInput();
 }
 
 }  // namespace kor::test

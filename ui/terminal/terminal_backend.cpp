@@ -348,10 +348,10 @@ void TerminalBackend::HoldForKey(std::string_view line) {
   if (!session_->Lent()) return;
   // Dropped before the line shows, so that no key typed once it is there is lost.
   session_->FlushInput();
-  decoder_.Clear();
+  ForgetInput();
   session_->BorrowInput();
   session_->Send(session_->Capabilities().resetAttributes + "\r\n" + std::string(line));
-  TakeKey();
+  TakeInput();
   session_->ReturnInput();
 }
 
