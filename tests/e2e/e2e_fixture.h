@@ -10,10 +10,12 @@
 #include "tests/e2e/harness/launch.h"
 #include "tests/e2e/harness/pty_terminal.h"
 #include "tests/e2e/harness/screen_checks.h"
-#include "tests/e2e/harness/temp_dir.h"
 #include "tests/support/case_name.h"
+#include "tests/support/temp_dir.h"
 
 namespace kor::e2e {
+
+using test::TempDir;
 
 using test::CaseName;
 

@@ -15,6 +15,8 @@
 namespace kor::e2e {
 namespace {
 
+using test::TempDir;
+
 class HarnessTest : public TerminalTest {
  protected:
   ProgramOptions Shell(const std::string& script) const {

@@ -13,11 +13,12 @@
 
 #include "tests/e2e/harness/kortools_screen.h"
 #include "tests/e2e/harness/pty_terminal.h"
-#include "tests/e2e/harness/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using namespace kor::e2e;
+using kor::test::TempDir;
 
 // utime + stime in clock ticks, fields 14 and 15 of /proc/<pid>/stat. The name in field 2
 // may hold blanks, so counting starts after its closing parenthesis.

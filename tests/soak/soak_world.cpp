@@ -28,9 +28,7 @@ std::string ReadAll(const fs::path& path) {
 
 SoakWorld::SoakWorld(const std::vector<std::string>& programs, const std::string& missing,
                      const std::string& unrunnable) {
-  std::string pattern = (fs::temp_directory_path() / "kortools-soak-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return;
-  dir_ = pattern;
+  if (dir_.empty()) return;
   previous_ = fs::current_path();
   fs::current_path(dir_);
   bool ok = true;
@@ -48,7 +46,6 @@ SoakWorld::~SoakWorld() {
   if (dir_.empty()) return;
   std::error_code ignored;
   fs::current_path(previous_, ignored);
-  fs::remove_all(dir_, ignored);
 }
 
 bool SoakWorld::WriteStandIn(const fs::path& path, bool runnable) const {

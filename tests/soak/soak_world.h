@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace kor::soak {
 
 // One start of a stand-in: its argv, program name first.
@@ -34,7 +36,8 @@ class SoakWorld {
  private:
   bool WriteStandIn(const std::filesystem::path& path, bool runnable) const;
 
-  std::filesystem::path dir_;
+  const test::TempDir temp_{std::filesystem::perms::owner_all};
+  const std::filesystem::path& dir_ = temp_.Path();
   std::filesystem::path previous_;
   std::string shell_;
   std::size_t recordRead_ = 0;

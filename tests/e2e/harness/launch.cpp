@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "tests/support/permission_overrides.h"
+#include "tests/support/temp_dir.h"
 
 namespace kor::e2e {
 namespace {
@@ -44,23 +45,18 @@ void Limit(int resource, std::optional<rlim_t> value, const char* what) {
 class TerminfoWithoutRepeat {
  public:
   TerminfoWithoutRepeat() {
-    char name[] = "/tmp/kortools-e2e-terminfo-XXXXXX";
-    if (mkdtemp(name) == nullptr) return;
-    dir_ = name;
+    if (made_.Path().empty()) return;
     const std::string command =
         "infocmp -x xterm-256color | sed -e 's/\\brep=[^,]*,//' | "
         "tic -x -o " +
-        dir_ + " - >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) dir_.clear();
-  }
-  ~TerminfoWithoutRepeat() {
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+        made_.Path().string() + " - >/dev/null 2>&1";
+    if (std::system(command.c_str()) == 0) dir_ = made_.Path().string();
   }
   const std::string& Dir() const { return dir_; }
 
  private:
-  std::string dir_;
+  const test::TempDir made_{std::filesystem::perms::owner_all};
+  std::string dir_;  // empty when the entry could not be compiled
 };
 
 }  // namespace
@@ -71,7 +67,8 @@ std::string KortoolsBinary() {
 
 bool DirectTerminalRun() {
   const char* options = std::getenv("KORTOOLS_E2E_OPTIONS");
-  return options != nullptr && std::string_view(options).find("--direct-terminal") != std::string_view::npos;
+  return options != nullptr &&
+         std::string_view(options).find("--direct-terminal") != std::string_view::npos;
 }
 
 std::map<std::string, std::string> DefaultEnvironment() {

@@ -14,6 +14,7 @@
 
 #include "tests/support/case_name.h"
 #include "tests/support/scoped_environment.h"
+#include "tests/support/temp_dir.h"
 
 namespace kor {
 namespace {
@@ -187,9 +188,9 @@ TEST(RunLogTest, TheNodeIsTheOneAskedForOrElseTask) {
 
 // Two KorTools on two nodes share one log: every line arrives whole, none cut into another.
 TEST(RunLogTest, TwoProcessesAppendingAtOnceTearNoLine) {
-  char dir[] = "/tmp/kortools-log-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/runs.log";
+  const test::TempDir dir(std::filesystem::perms::owner_all);
+  ASSERT_FALSE(dir.Path().empty());
+  const std::string path = dir.At("runs.log");
   constexpr int kLines = 400;
   const auto appender = [&](char mark) {
     std::string reason;
@@ -226,7 +227,6 @@ TEST(RunLogTest, TwoProcessesAppendingAtOnceTearNoLine) {
   }
   EXPECT_EQ(next['a'], kLines);
   EXPECT_EQ(next['b'], kLines);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "sys/link_protection.h"
 #include "sys/temp_file.h"
 #include "tests/support/case_name.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/other_users.h"
 #include "tests/support/permission_overrides.h"
@@ -88,70 +89,13 @@ class UmaskScope {
   mode_t old_;
 };
 
-// Each test in a fresh directory that nobody can pass through, removed afterwards.
-class SettingsFileTest : public ::testing::Test {
+// Each test in a fresh directory, removed afterwards.
+class SettingsFileTest : public test::FileTreeTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kortools-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
-  }
-
-  void TearDown() override {
-    std::error_code ignored;
-    // Without root, a directory made read-only would keep what it holds.
-    for (auto entry = fs::recursive_directory_iterator(dir_, ignored);
-         entry != fs::recursive_directory_iterator(); entry.increment(ignored)) {
-      if (!entry->is_symlink(ignored) && entry->is_directory(ignored)) {
-        fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-      }
-    }
-    fs::remove_all(dir_, ignored);
-  }
-
-  std::string At(const std::string& name) const { return (dir_ / name).string(); }
-
-  void MakeDir(const std::string& name, mode_t mode) const {
-    ASSERT_TRUE(fs::create_directory(dir_ / name));
-    ASSERT_EQ(chmod(At(name).c_str(), mode), 0);
-  }
-
-  void WriteFile(const std::string& name, const std::string& bytes, mode_t mode = 0644) const {
-    {
-      std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      ASSERT_TRUE(out.good());
-    }
-    ASSERT_EQ(chmod(At(name).c_str(), mode), 0);
-  }
-
-  std::string ReadFile(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return in ? bytes : std::string();
-  }
-
   mode_t ModeOf(const std::string& name) const {
     struct stat info {};
     return stat(At(name).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
   }
-
-  // Names in the test's directory or a directory in it, sorted.
-  std::vector<std::string> Entries(const std::string& name = ".") const {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(dir_ / name, error)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path dir_;
 };
 
 // --- The record.

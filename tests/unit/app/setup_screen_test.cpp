@@ -12,6 +12,7 @@
 #include "tests/support/component_test.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/temp_dir.h"
 #include "ui/entry/entry_edit.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/screen/key_table.h"
@@ -27,9 +28,7 @@ constexpr Key kF10 = FunctionKey(10);
 class SetupScreenTest : public test::ComponentTest {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/kortools-setup-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     ComponentTest::SetUp();
@@ -42,7 +41,6 @@ class SetupScreenTest : public test::ComponentTest {
   }
   void TearDown() override {
     fs::current_path(old_);
-    fs::remove_all(dir_);
     EXPECT_EQ(backend.StarvedReads(), 0);
   }
   void Edit(std::initializer_list<Key> keys) {
@@ -60,7 +58,8 @@ class SetupScreenTest : public test::ComponentTest {
   }
 
   std::vector<std::string> promptLines;
-  fs::path dir_;
+  const test::TempDir temp_{fs::perms::owner_all};
+  const fs::path& dir_ = temp_.Path();
   fs::path old_;
 };
 

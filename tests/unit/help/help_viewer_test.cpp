@@ -18,6 +18,7 @@
 #include "tests/support/screen_text.h"
 #include "tests/support/special_files.h"
 #include "tests/support/table_bytes.h"
+#include "tests/support/temp_dir.h"
 #include "tests/unit/help/help_viewer_fixture.h"
 #include "ui/screen/window.h"
 
@@ -69,26 +70,13 @@ TEST_F(HelpViewerTest, OpenSearchesPathSkippingEmptyEntries) {
 }
 
 // A directory of its own holding one file, gone with the object.
-class TempDirWith {
+class TempDirWith : public test::TempDir {
  public:
-  TempDirWith(const std::string& name, std::span<const std::uint8_t> bytes) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kor-data-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    dir_ = pattern;
-    std::ofstream file(dir_ / name, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+  TempDirWith(const std::string& name, std::span<const std::uint8_t> bytes)
+      : TempDir(std::filesystem::perms::owner_all) {
+    if (!Path().empty())
+      WriteFile(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
-  ~TempDirWith() {
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-  }
-  TempDirWith(const TempDirWith&) = delete;
-  TempDirWith& operator=(const TempDirWith&) = delete;
-  const std::filesystem::path& Path() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
 };
 
 TEST_F(HelpViewerTest, OpenTriesTheDataDirectoryLastAfterPath) {

@@ -12,7 +12,7 @@
 
 #include "product/product.h"
 #include "tests/e2e/harness/plain_run.h"
-#include "tests/e2e/harness/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/case_name.h"
 #include "tests/support/other_users.h"
 
@@ -47,7 +47,7 @@ class MakeHelpTest : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return (dir_.Path() / name).string(); }
 
-  e2e::TempDir dir_;
+  test::TempDir dir_;
 };
 
 class UsageTest : public MakeHelpTest,

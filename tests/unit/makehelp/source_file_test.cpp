@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/e2e/harness/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace kor {
 namespace {
@@ -14,7 +14,7 @@ class SourceFileTest : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) const { return (dir_.Path() / name).string(); }
 
-  e2e::TempDir dir_;
+  test::TempDir dir_;
 };
 
 TEST_F(SourceFileTest, ReadingTakesTheWholeFileAndRefusesADirectory) {

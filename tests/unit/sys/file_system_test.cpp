@@ -20,11 +20,12 @@
 #include <vector>
 
 #include "tests/support/case_name.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/other_users.h"
 #include "tests/support/special_files.h"
 #include "tests/support/system_call_fault.h"
 #include "tests/support/system_call_trap.h"
-#include "tests/unit/sys/file_tree.h"
+#include "tests/support/temp_dir.h"
 
 namespace kor {
 namespace {
@@ -33,14 +34,10 @@ namespace fs = std::filesystem;
 
 class OpenRegularFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kortools-open-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
-  fs::path dir_;
+  const test::TempDir temp_{fs::perms::owner_all};
+  const fs::path& dir_ = temp_.Path();
 };
 
 // Whatever the mode, a FIFO with no writer or reader neither blocks the open nor is taken,
@@ -153,8 +150,8 @@ class KeepTheFileTest : public test::FileTreeTest {
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
     EXPECT_EQ(after.st_mode, before.st_mode);
-    EXPECT_EQ(after.st_ino != before.st_ino, replaced) << (replaced ? "written in place"
-                                                                    : "replaced");
+    EXPECT_EQ(after.st_ino != before.st_ino, replaced)
+        << (replaced ? "written in place" : "replaced");
     EXPECT_EQ(Entries("board"), std::vector<std::string>{"kortools.cfg"});
   }
 };

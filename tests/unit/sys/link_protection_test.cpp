@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "sys/file_system.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/other_users.h"
-#include "tests/unit/sys/file_tree.h"
 
 namespace kor {
 namespace {

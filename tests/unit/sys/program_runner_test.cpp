@@ -20,6 +20,7 @@
 
 #include "sys/clock.h"
 #include "tests/support/scoped_environment.h"
+#include "tests/support/temp_dir.h"
 
 namespace kor {
 namespace {
@@ -99,16 +100,11 @@ TEST(ProgramRunnerTest, ProgramAndTailAreEachCutTo127Characters) {
 class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/kortools-run-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::current_path(old_); }
   void MakeFile(const std::string& name, const std::string& text, fs::perms perms) {
     std::ofstream(name) << text;
     fs::permissions(name, perms);
@@ -119,7 +115,8 @@ class RunTest : public ::testing::Test {
     return text.str();
   }
 
-  fs::path dir_;
+  const test::TempDir temp_{fs::perms::owner_all};
+  const fs::path& dir_ = temp_.Path();
   fs::path old_;
 };
 

@@ -11,18 +11,19 @@
 #include <vector>
 
 #include "tests/support/other_users.h"
+#include "tests/support/temp_dir.h"
 
 namespace kor::test {
 
 class FileTreeTest : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
-  std::string At(const std::string& name) const { return (dir_ / name).string(); }
+  std::string At(const std::string& name) const { return temp_.At(name); }
   // kKeep keeps the test's own owner or group.
   static constexpr uid_t kKeep = static_cast<uid_t>(-1);
-  void MakeDir(const std::string& name, mode_t mode, uid_t owner = kKeep, gid_t group = kKeep) const;
+  void MakeDir(const std::string& name, mode_t mode, uid_t owner = kKeep,
+               gid_t group = kKeep) const;
   void WriteFile(const std::string& name, const std::string& bytes, mode_t mode = 0644,
                  uid_t owner = kKeep, gid_t group = kKeep) const;
   // The bytes, or an empty string when the file cannot be read.
@@ -31,7 +32,8 @@ class FileTreeTest : public ::testing::Test {
   // Names in a directory of the tree, sorted.
   std::vector<std::string> Entries(const std::string& name = ".") const;
 
-  std::filesystem::path dir_;
+  const TempDir temp_{std::filesystem::perms(0755)};
+  const std::filesystem::path& dir_ = temp_.Path();
 };
 
 }  // namespace kor::test
