@@ -224,6 +224,53 @@ TEST_F(MouseTest, OffWhileAUtilityHasTheTerminalItself) {
   EXPECT_TRUE(ScreenShows({MenuShows(MailPullDown(), 0)}));
 }
 
+// The setup screen's field rows, in the order Tab moves through them.
+constexpr int kSetupRows[] = {8, 9, 12, 13, 14, 15, 16, 17, 18};
+
+class MouseSetupTest : public MouseTest {
+ protected:
+  ::testing::AssertionResult OpenSetupByMouse() {
+    if (auto started = StartWithMouse(); !started) return started;
+    if (!ClickBar(FilePullDown()) || !ClickItem(FilePullDown(), 0)) {
+      return ::testing::AssertionFailure() << "no click sent";
+    }
+    return ScreenShows({TextAt(32, 7, " KorTools Setup "), RowIs(25, PromptLines()[0])});
+  }
+};
+
+// On its prompt or in its edit area, every field becomes current when clicked, in any order;
+// the value typed there is what F10 saves.
+TEST_F(MouseSetupTest, AClickOnAFieldMakesItCurrentAndF10SavesWhatWasTyped) {
+  ASSERT_TRUE(OpenSetupByMouse());
+  for (int field = 8; field >= 0; --field) {
+    const int col = field % 2 == 0 ? 14 : 31;  // the prompt, or the edit area
+    ASSERT_TRUE(term_.Click(col, kSetupRows[field]));
+    ASSERT_TRUE(ScreenShows({RowIs(25, PromptLines()[static_cast<std::size_t>(field)])}))
+        << "field " << field;
+  }
+  ASSERT_TRUE(term_.Click(30, kSetupRows[4]));
+  ASSERT_TRUE(ScreenShows({RowIs(25, PromptLines()[4])}));
+  ASSERT_TRUE(term_.Send("-clicked"));
+  ASSERT_TRUE(ScreenShows({TextAt(29, kSetupRows[4], "-clicked ")}));
+  ASSERT_TRUE(term_.Click(40, 20));  // beside every field: nothing
+  ASSERT_TRUE(term_.Click(5, 12));
+  ASSERT_TRUE(term_.Send("x"));
+  ASSERT_TRUE(ScreenShows({TextAt(29, kSetupRows[4], "-clickedx ")}));
+  ASSERT_TRUE(term_.PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10))));
+  ASSERT_TRUE(ScreenShows({MenuShows(FilePullDown(), 0)}));
+  EXPECT_NE(dir_.ReadFile("kortools.cfg").find("-clickedx"), std::string::npos);
+}
+
+TEST_F(MouseSetupTest, TheRightButtonLeavesWithoutSaving) {
+  ASSERT_TRUE(OpenSetupByMouse());
+  ASSERT_TRUE(term_.Click(30, kSetupRows[2]));
+  ASSERT_TRUE(term_.Send("-gone"));
+  ASSERT_TRUE(ScreenShows({TextAt(29, kSetupRows[2], "-gone ")}));
+  ASSERT_TRUE(term_.Click(30, kSetupRows[2], kRightButton));
+  ASSERT_TRUE(ScreenShows({MenuShows(FilePullDown(), 0)}));
+  EXPECT_FALSE(fs::exists(dir_.Path() / "kortools.cfg"));
+}
+
 // Reports as an xterm with its mouse on would send them: a press and a release on the bar's
 // KorUtils entry, in every form.
 constexpr const char* kClicksOnKorUtils = "\x1b[<0;12;2M\x1b[<0;12;2m\x1b[32;12;2M\x1b[35;12;2M";

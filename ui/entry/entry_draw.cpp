@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "ui/entry/entry_edit.h"
@@ -34,6 +35,11 @@ bool Shows(const EntryScreen& screen, int row, int firstCol, int lastCol) {
          EntryScreenCol(screen, lastCol) <= screen.right;
 }
 
+bool Hits(const EntryScreen& screen, int row, int firstCol, int lastCol, int atCol, int atRow) {
+  return Shows(screen, row, firstCol, lastCol) && atRow == EntryScreenRow(screen, row) &&
+         atCol >= EntryScreenCol(screen, firstCol) && atCol <= EntryScreenCol(screen, lastCol);
+}
+
 // Forms larger than their area are not drawn off screen: what lies outside is left out.
 void Measure(EntryScreen& screen) {
   int rows = 0;
@@ -56,6 +62,18 @@ void DrawScreenFrame(const EntryScreen& screen) {
 }
 
 }  // namespace
+
+std::optional<std::uint16_t> EntryFieldAt(const EntryScreen& screen, int col, int row) {
+  for (const EntryField* field = screen.first; field; field = field->next) {
+    if (Protected(*field)) continue;
+    const bool onPrompt = !field->prompt.empty() && Hits(screen, field->promptRow, field->promptCol,
+                                                         PromptLastCol(*field), col, row);
+    const bool onArea = Hits(screen, field->row, AreaFirstCol(screen, *field),
+                             AreaLastCol(screen, *field), col, row);
+    if (onPrompt || onArea) return field->id;
+  }
+  return std::nullopt;
+}
 
 void EntryDrawField(const EntryScreen& screen, const EntryField& field) {
   const int col = EntryScreenCol(screen, field.col);

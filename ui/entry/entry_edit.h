@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "ui/entry/entry_screen.h"
@@ -96,6 +97,10 @@ std::uint8_t EntryEditField(std::uint8_t mode, EntryScreen& screen, EntryField& 
 void EntryDrawScreen(EntryScreen& screen);
 // Draws a field that is not being edited, with its delimiters.
 void EntryDrawField(const EntryScreen& screen, const EntryField& field);
+
+// The id of the unprotected field whose prompt or edit area (delimiters included) shows at
+// the screen position.
+std::optional<std::uint16_t> EntryFieldAt(const EntryScreen& screen, int col, int row);
 
 // An error while editing: to the screen's error hook, or the beep when it has none.
 void EntryReportError(EntryScreen& screen, std::uint8_t code, std::string_view message);

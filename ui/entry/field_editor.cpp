@@ -121,13 +121,22 @@ std::uint8_t ReadControlChar(const FieldEdit& edit, Key& key) {
   return EntryCmdChar;
 }
 
+// A click beside every field does nothing.
 void Click(FieldEdit& edit) {
-  const EntryScreen& screen = *edit.screen;
+  EntryScreen& screen = *edit.screen;
   const EntryField& field = *edit.field;
   if (screen.count == 1) {
     edit.command = EntryCmdEnter;
     edit.leaving = true;
-  } else if (screen.clickedId != field.id || Has(field, FoExitField)) {
+    return;
+  }
+  const auto clicked = EntryFieldAt(screen, Mouse().eventCol, Mouse().eventRow);
+  if (!clicked) {
+    edit.command = EntryCmdNone;
+    return;
+  }
+  screen.clickedId = *clicked;
+  if (screen.clickedId != field.id || Has(field, FoExitField)) {
     edit.leaving = true;
   } else if (!screen.readOnly && Has2(field, Fo2ClickToggles)) {
     edit.command = EntryCmdToggle;
