@@ -10,6 +10,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$repo/build"
 packages=(g++ cmake make pkg-config libncurses-dev ncurses-term libgtest-dev libvterm-dev clang-tidy)
 packages+=(man-db groff-base dpkg-dev)  # the manual page and Debian package tests
+packages+=(locales)  # the locale sources the tests build an ISO-8859-1 locale from
 packages+=(clang-14 libclang-rt-14-dev)  # the clang build and the fuzz targets
 
 install_missing() {

@@ -106,6 +106,18 @@ TEST_F(HarnessTest, StaysOnTheNormalScreenWithTheAlternateScreenOff) {
   EXPECT_EQ(TrimmedRow(screen, 3), "alt!");
 }
 
+// A byte a character both ways: é written as E9, ü typed as FC.
+TEST_F(HarnessTest, ReadsAndTypesLatin1WhenAskedTo) {
+  term_.UseLatin1();
+  ASSERT_TRUE(StartShell("printf 'caf\\351 '; IFS= read -r x; printf '%s' \"$x\" | od -An -tx1"));
+  ASSERT_TRUE(WaitForRow(1, "café"));
+  ASSERT_TRUE(term_.PressChar(U'ü'));
+  ASSERT_TRUE(term_.Send("\r"));
+  EXPECT_EQ(term_.WaitForExit().code, 0);
+  EXPECT_EQ(TrimmedRow(term_.Screen(), 1), "café ü");
+  EXPECT_EQ(TrimmedRow(term_.Screen(), 2), "fc");
+}
+
 TEST(HarnessEmulator, IgnoresScreenSwitchesSplitAcrossWritesWithTheAlternateScreenOff) {
   Emulator screen;
   screen.SwitchAlternateScreenOff();

@@ -1,5 +1,5 @@
 // The terminal's rough edges: Ctrl-Break, a window too small, a terminal that goes away, no
-// colours, no Unicode.
+// colours. Locales without Unicode: locale_test.cpp.
 #include <termios.h>
 
 #include <string>
@@ -95,22 +95,6 @@ TEST_F(TerminalEdgeTest, NoColourShowsTheMonochromeMapping) {
   }));
   ASSERT_TRUE(term_.Send("\x1b"));
   EXPECT_EQ(term_.WaitForExit().code, 0);
-}
-
-TEST_F(TerminalEdgeTest, PlainLocaleDrawsReadableStandIns) {
-  ProgramOptions options = Options();
-  options.env["LANG"] = std::string("C");  // a literal here trips GCC 12's -Wrestrict at -O3
-  options.env["LC_ALL"] = std::string("C");
-  ASSERT_TRUE(term_.Start(options));
-  ASSERT_TRUE(term_.WaitFor([](const Emulator& screen) {
-    return screen.RowText(1) == std::string(80, '=') &&
-           screen.RowText(24) == std::string(80, '=') &&
-           screen.RowText(kTitleRow, kTitleCol, kTitleCol + 13) == kTitle;
-  }));
-  ASSERT_TRUE(term_.Send("\x1b"));
-  EXPECT_EQ(term_.WaitForExit().code, 0);
-  EXPECT_EQ(TrimmedRow(term_.Screen(), 1),
-            "# Loading overlay manager -> using disk - EMS driver not installed");
 }
 
 }  // namespace

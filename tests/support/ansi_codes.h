@@ -31,6 +31,9 @@ inline TerminalCodes AnsiCodes() {
       .moveRight = parameter("\x1b[", "C"),
       .foreground = parameter("\x1b[38;5;", "m"),
       .background = parameter("\x1b[48;5;", "m"),
+      .enableLineDrawing = "",
+      .lineDrawingOn = "\x1b(0",
+      .lineDrawingOff = "\x1b(B",
   };
 }
 

@@ -38,8 +38,17 @@ bool OpensStringAfterEsc(char c) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(std::vector<KeySequence> sequences, bool utf8, int waitMs)
-    : sequences_(std::move(sequences)), utf8_(utf8), waitMs_(waitMs) {}
+SingleByteCharacters Latin1Characters() {
+  SingleByteCharacters characters{};
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    characters[i] = static_cast<char32_t>(0x80 + i);
+  }
+  return characters;
+}
+
+KeyDecoder::KeyDecoder(std::vector<KeySequence> sequences, bool utf8, int waitMs,
+                       const SingleByteCharacters& singleBytes)
+    : sequences_(std::move(sequences)), utf8_(utf8), singleBytes_(singleBytes), waitMs_(waitMs) {}
 
 // Never settles what waits: bytes that come now continue it, however late they were read.
 void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
@@ -294,7 +303,7 @@ std::size_t KeyDecoder::DecodeUtf8(std::string_view bytes, bool expired) {
     if (OpensString(lead)) {
       inString_ = true;
     } else {
-      PutCharacter(lead);  // Latin-1: the byte is the code point
+      PutCharacter(singleBytes_[lead - 0x80u]);
     }
     return 1;
   }

@@ -4,6 +4,7 @@
 // own.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -16,6 +17,13 @@
 #include "ui/terminal/key_map.h"
 
 namespace kor {
+
+// The characters of the bytes 80h to FFh in a locale of one byte a character; 0 for a byte
+// that is none.
+using SingleByteCharacters = std::array<char32_t, 128>;
+
+// ISO-8859-1: each byte is its own code point.
+SingleByteCharacters Latin1Characters();
 
 // A mouse report as the terminal sent it, in any of its forms (SGR, urxvt, X10).
 struct MouseReport {
@@ -33,8 +41,9 @@ class KeyDecoder {
   // the caller gives another wait.
   static constexpr int kSequenceWaitMs = 50;
 
-  // utf8: typed characters arrive as UTF-8; otherwise bytes from 80h up are Latin-1.
-  KeyDecoder(std::vector<KeySequence> sequences, bool utf8, int waitMs = kSequenceWaitMs);
+  // utf8: typed characters arrive as UTF-8; otherwise bytes from 80h up are singleBytes'.
+  KeyDecoder(std::vector<KeySequence> sequences, bool utf8, int waitMs = kSequenceWaitMs,
+             const SingleByteCharacters& singleBytes = Latin1Characters());
 
   // Bytes as read from the terminal; nowMs is when they were read.
   void Feed(std::string_view bytes, std::int64_t nowMs);
@@ -86,6 +95,7 @@ class KeyDecoder {
 
   std::vector<KeySequence> sequences_;
   bool utf8_;
+  SingleByteCharacters singleBytes_;
   int waitMs_;
   std::string pending_;
   std::int64_t lastByteMs_ = 0;

@@ -24,8 +24,10 @@
 #include <vector>
 
 #include "ui/screen/cp437.h"
+#include "ui/terminal/glyph_set.h"
 #include "ui/terminal/key_decoder.h"
 #include "ui/terminal/key_map.h"
+#include "ui/terminal/locale_encoding.h"
 #include "ui/terminal/mouse_tracker.h"
 #include "ui/terminal/real_terminal.h"
 #include "ui/terminal/terminal_painter.h"
@@ -150,9 +152,12 @@ std::function<std::string(int)> OneParameter(const char* name) {
   return [code](int value) { return Padded(tiparm(code.c_str(), value)); };
 }
 
-// Read once curses has set up the terminal.
-TerminalCodes CodesOfTerminal() {
+// Read once curses has set up the terminal. The line-drawing set only where glyphs use it.
+TerminalCodes CodesOfTerminal(const TerminalCapabilities& caps, bool lineDrawing) {
   const std::string cup = TerminfoString("cup");
+  const auto used = [lineDrawing](const std::string& code) {
+    return lineDrawing ? code : std::string();
+  };
   return {
       .reset = PaddedCode("sgr0"),
       .defaultColours = PaddedCode("op"),
@@ -169,7 +174,19 @@ TerminalCodes CodesOfTerminal() {
       .moveRight = OneParameter("cuf"),
       .foreground = OneParameter("setaf"),
       .background = OneParameter("setab"),
+      .enableLineDrawing = used(caps.enableLineDrawing),
+      .lineDrawingOn = used(caps.lineDrawingCharacters),
+      .lineDrawingOff = used(caps.plainCharacters),
   };
+}
+
+GlyphSet GlyphsFor(const TerminalCapabilities& caps) {
+  const bool hasLineDrawing = !caps.lineDrawingCharacters.empty() && !caps.plainCharacters.empty();
+  return BuildGlyphSet(LocaleEncoder(), hasLineDrawing ? caps.lineDrawingSet : std::string());
+}
+
+bool DrawsLines(const GlyphSet& glyphs) {
+  return std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.lineDrawing; });
 }
 
 class TerminalBackend;
@@ -180,8 +197,9 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
   TerminalBackend(std::unique_ptr<TerminalSession> session, std::vector<KeySequence> keys,
                   bool utf8)
       : session_(std::move(session)),
-        decoder_(std::move(keys), utf8, EscapeWaitMs()),
+        decoder_(std::move(keys), utf8, EscapeWaitMs(), LocaleSingleBytes()),
         utf8_(utf8),
+        glyphs_(GlyphsFor(session_->Capabilities())),
         scheme_(ChooseScheme(session_->Capabilities())),
         wanted_(kCellCount),
         shown_(kCellCount) {}
@@ -245,6 +263,7 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
   MouseTracker mouse_;
   std::deque<BackendInput> ready_;  // decoded keys and mouse events, in order
   bool utf8_;
+  GlyphSet glyphs_;
   ColourScheme scheme_;
   std::vector<Cell> wanted_;  // the last frame given
   CursorState wantedCursor_;
@@ -272,7 +291,7 @@ bool TerminalBackend::EnterFullScreen() {
     ForgetInput();
   } else {
     AwaitCursorReport();
-    painter_.emplace(CodesOfTerminal());
+    painter_.emplace(CodesOfTerminal(session_->Capabilities(), DrawsLines(glyphs_)));
     backColourErase_ = tigetflag("bce") > 0;
   }
   doupdate();  // curses switches to the alternate screen on its first update
@@ -299,6 +318,7 @@ void TerminalBackend::LendToChild() {
 // Whoever writes next starts from plain text and a visible cursor.
 void TerminalBackend::HandOver() {
   painter_->SetPen(Pen{});
+  painter_->SetLineDrawing(false);
   painter_->ShowCursor(true);
   Flush();
 }
@@ -416,6 +436,7 @@ void TerminalBackend::ShowTooSmall(TerminalSize size) {
                               std::to_string(size.cols) + " x " + std::to_string(size.rows) +
                               ").\r\nEnlarge the window, or press Ctrl-\\ to quit.";
   painter_->Clear();
+  painter_->SetLineDrawing(false);
   painter_->Send(message);
   painter_->ShowCursor(false);
   Flush();
@@ -487,15 +508,9 @@ void TerminalBackend::PaintCell(int row, int col) {
   const CellLook look = LookOf(scheme_, cell.attr);
   painter_->MoveTo(originRow_ + row, originCol_ + col);
   painter_->SetPen(look.pen);
-  std::string glyph;
-  if (look.invisible) {
-    glyph = " ";
-  } else if (utf8_) {
-    AppendUtf8(glyph, Cp437ToUnicode(cell.ch));
-  } else {
-    glyph = Cp437ToAscii(cell.ch);
-  }
-  painter_->Write(glyph);
+  const Glyph& glyph = look.invisible ? glyphs_[' '] : glyphs_[cell.ch];
+  painter_->SetLineDrawing(glyph.lineDrawing);
+  painter_->Write(glyph.bytes);
 }
 
 // Hidden or not, the terminal's cursor ends each update where the screen's is: screen readers
@@ -678,10 +693,24 @@ void TerminalBackend::Tone(bool on, int) {
   }
 }
 
+// The line-drawing set is switched on for its glyphs (enabled first, as some terminals need)
+// and off again at the end.
 std::string TerminalBackend::Encode(std::string_view text) const {
-  if (utf8_) return Cp437ToUtf8(text);
+  const TerminalCapabilities& caps = session_->Capabilities();
   std::string out;
-  for (char ch : text) out.push_back(Cp437ToAscii(static_cast<std::uint8_t>(ch)));
+  bool lineDrawing = false;
+  bool enabled = false;
+  for (char ch : text) {
+    const Glyph& glyph = glyphs_[static_cast<std::uint8_t>(ch)];
+    if (glyph.lineDrawing != lineDrawing) {
+      if (!enabled) out += caps.enableLineDrawing;
+      enabled = true;
+      lineDrawing = glyph.lineDrawing;
+      out += lineDrawing ? caps.lineDrawingCharacters : caps.plainCharacters;
+    }
+    out += glyph.bytes;
+  }
+  if (lineDrawing) out += caps.plainCharacters;
   return out;
 }
 

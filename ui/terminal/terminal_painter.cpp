@@ -13,10 +13,17 @@ void Consider(std::string& best, std::string candidate) {
 
 }  // namespace
 
+TerminalPainter::TerminalPainter(TerminalCodes codes)
+    : codes_(std::move(codes)),
+      resetEndsLineDrawing_(!codes_.lineDrawingOff.empty() &&
+                            codes_.reset.find(codes_.lineDrawingOff) != std::string::npos) {}
+
 void TerminalPainter::Forget() {
   pen_.reset();
   cursor_.reset();
   cursorVisible_.reset();
+  lineDrawing_.reset();
+  lineDrawingEnabled_ = false;
 }
 
 void TerminalPainter::Clear(const Pen& pen) {
@@ -56,6 +63,7 @@ void TerminalPainter::SetPen(const Pen& pen) {
       (now.reverse && !pen.reverse) || (now.underline && !pen.underline)) {
     out_ += codes_.reset;
     now = Pen{kUnknownColour, kUnknownColour};
+    lineDrawing_ = resetEndsLineDrawing_ ? std::optional<bool>(false) : std::nullopt;
   }
   if (pen.bold && !now.bold) out_ += codes_.bold;
   if (pen.blink && !now.blink) out_ += codes_.blink;
@@ -69,6 +77,16 @@ void TerminalPainter::SetPen(const Pen& pen) {
   if (pen.fg != now.fg && codes_.foreground) out_ += codes_.foreground(pen.fg);
   if (pen.bg != now.bg && codes_.background) out_ += codes_.background(pen.bg);
   pen_ = pen;
+}
+
+void TerminalPainter::SetLineDrawing(bool on) {
+  if (lineDrawing_ == on) return;
+  if (on && !lineDrawingEnabled_) {
+    out_ += codes_.enableLineDrawing;
+    lineDrawingEnabled_ = true;
+  }
+  out_ += on ? codes_.lineDrawingOn : codes_.lineDrawingOff;
+  lineDrawing_ = on;
 }
 
 // Past the last column terminals differ (wrap now, wrap at the next glyph, stay): the next

@@ -37,11 +37,14 @@ struct TerminalCodes {
   std::function<std::string(int col)> moveToColumn;     // hpa
   std::function<std::string(int count)> moveRight;      // cuf
   std::function<std::string(int colour)> foreground, background;
+  // The line-drawing set: enabled once (enacs), then switched on and off (smacs, rmacs).
+  // Empty where it is not used.
+  std::string enableLineDrawing, lineDrawingOn, lineDrawingOff;
 };
 
 class TerminalPainter {
  public:
-  explicit TerminalPainter(TerminalCodes codes) : codes_(std::move(codes)) {}
+  explicit TerminalPainter(TerminalCodes codes);
 
   // The terminal's width, so that a write into its last column leaves the cursor unknown.
   void SetWidth(int cols) { width_ = cols; }
@@ -55,6 +58,8 @@ class TerminalPainter {
   // Bytes of the cheapest move there; 0 when the cursor is there already.
   std::size_t MoveCost(int row, int col) const;
   void SetPen(const Pen& pen);
+  // The glyphs that follow in the terminal's line-drawing set, or in its normal one.
+  void SetLineDrawing(bool on);
   // One glyph at the cursor, one column wide or two, in the pen set last.
   void Write(std::string_view glyph, int columns = 1);
   bool PenIs(const Pen& pen) const { return pen_ && *pen_ == pen; }
@@ -79,6 +84,9 @@ class TerminalPainter {
   std::optional<Pen> pen_;  // what the terminal writes with; unknown at first
   std::optional<Position> cursor_;
   std::optional<bool> cursorVisible_;
+  std::optional<bool> lineDrawing_;
+  bool lineDrawingEnabled_ = false;
+  bool resetEndsLineDrawing_;  // sgr0 holds rmacs, as on xterm and the Linux console
   std::string out_;
 };
 

@@ -243,6 +243,9 @@ TerminalCapabilities ReadCapabilities(std::string name) {
   caps.autowrapOn = PaddedString("smam");
   caps.scrollRegion = TerminfoString("csr");
   caps.plainCharacters = PaddedString("rmacs");
+  caps.lineDrawingCharacters = PaddedString("smacs");
+  caps.enableLineDrawing = PaddedString("enacs");
+  caps.lineDrawingSet = TerminfoString("acsc");
   caps.clearScreen = PaddedString("clear");
   caps.clearToEnd = PaddedString("ed");
   caps.cursorAddress = TerminfoString("cup");
@@ -350,8 +353,8 @@ std::string TerminalSession::LeaveScreen() const {
 // What the signal handlers write; signals wait while it changes.
 void TerminalSession::PrepareEmergencyReset() const {
   const TerminalCapabilities& caps = capabilities_;
-  const std::string reset = caps.resetAttributes + caps.cursorStyleReset + caps.cursorNormal +
-                            caps.keypadOff + NoUnusedModes() + LeaveScreen();
+  const std::string reset = caps.resetAttributes + caps.plainCharacters + caps.cursorStyleReset +
+                            caps.cursorNormal + caps.keypadOff + NoUnusedModes() + LeaveScreen();
   sigset_t all;
   sigset_t before;
   sigfillset(&all);

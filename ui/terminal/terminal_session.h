@@ -32,6 +32,9 @@ struct TerminalCapabilities {
   std::string autowrapOn;              // smam
   std::string scrollRegion;            // csr (parameterised: top and bottom row)
   std::string plainCharacters;         // rmacs
+  std::string lineDrawingCharacters;   // smacs
+  std::string enableLineDrawing;       // enacs
+  std::string lineDrawingSet;          // acsc: VT100 names and the terminal's characters
   std::string clearScreen;             // clear
   std::string clearToEnd;              // ed
   std::string cursorAddress;           // cup (parameterised)

@@ -1,6 +1,7 @@
 #include "tests/e2e/harness/emulator.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -23,6 +24,26 @@ char ColourDigit(int index) {
   if (index == kRgbColour) return '#';
   if (index > 15) return '+';
   return "0123456789abcdef"[index];
+}
+
+std::string Latin1ToUtf8(std::string_view bytes) {
+  std::string text;
+  for (char byte : bytes) AppendUtf8(text, static_cast<unsigned char>(byte));
+  return text;
+}
+
+// Characters beyond the encoding cannot be typed.
+std::string Utf8ToLatin1(std::string_view text) {
+  std::string bytes;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::optional<char32_t> character = DecodeUtf8(text, pos);
+    if (!character) {
+      ++pos;
+    } else if (*character <= 0xFF) {
+      bytes.push_back(static_cast<char>(*character));
+    }
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -60,7 +81,8 @@ void Emulator::OnOutput(const char* bytes, std::size_t len, void* user) {
 }
 
 void Emulator::Feed(std::string_view bytes) {
-  const std::string kept = alternateScreenOff_ ? WithoutScreenSwitches(bytes) : std::string(bytes);
+  std::string kept = alternateScreenOff_ ? WithoutScreenSwitches(bytes) : std::string(bytes);
+  if (latin1_) kept = Latin1ToUtf8(kept);
   vterm_input_write(vt_.get(), kept.data(), kept.size());
   modes_.Feed(kept);
 }
@@ -102,7 +124,8 @@ void Emulator::MouseButton(int col, int row, int button, bool pressed) {
 }
 
 std::string Emulator::TakeOutput() {
-  return std::exchange(output_, {});
+  std::string output = std::exchange(output_, {});
+  return latin1_ ? Utf8ToLatin1(output) : output;
 }
 
 TermCell Emulator::CellAt(int col, int row) const {

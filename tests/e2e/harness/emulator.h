@@ -47,6 +47,9 @@ class Emulator {
   // From now on the terminal has no alternate screen: it ignores the switches to it and the
   // cursor they save, as GNU screen does with altscreen off and tmux with alternate-screen off.
   void SwitchAlternateScreenOff() { alternateScreenOff_ = true; }
+  // From now on the terminal's encoding is ISO-8859-1: what the program writes is read, and
+  // what is typed sent, a byte a character (as a UTF-8 terminal behind luit).
+  void UseLatin1() { latin1_ = true; }
 
   // Typing, as the terminal encodes it in its current modes (cursor keys, keypad).
   void PressKey(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
@@ -92,6 +95,7 @@ class Emulator {
   bool altScreen_ = false;
   bool altScreenEverOn_ = false;
   bool alternateScreenOff_ = false;
+  bool latin1_ = false;
   std::string heldBack_;  // the start of what may be a screen switch, until it is complete
 };
 

@@ -59,6 +59,8 @@ class PtyTerminal {
   void ReadAtMost(int bytesPerSecond) { bytesPerSecond_ = bytesPerSecond; }
   // The terminal ignores the switches to an alternate screen (see Emulator).
   void SwitchAlternateScreenOff() { emulator_.SwitchAlternateScreenOff(); }
+  // The terminal reads and sends ISO-8859-1 (see Emulator).
+  void UseLatin1() { emulator_.UseLatin1(); }
 
   const Emulator& Screen() const { return emulator_; }
   // Everything the program has written so far, and its length: the difference between two

@@ -275,6 +275,17 @@ TEST(KeyDecoderTest, AStringOfAnyLengthHoldsNothing) {
   EXPECT_EQ(TakeAll(decoder), std::vector<Key>{'x'});
 }
 
+// In ISO-8859-2 0xE9 is é as in ISO-8859-1, but 0xB1 is ą, which code page 437 has not:
+// the byte is not ± (F1h). A byte that is no character gives nothing.
+TEST(KeyDecoderTest, ReadsBytesAsTheLocalesSingleByteCharacters) {
+  SingleByteCharacters latin2 = Latin1Characters();
+  latin2[0xB1 - 0x80] = 0x0105;
+  latin2[0xA0 - 0x80] = 0;
+  KeyDecoder decoder(BuiltInMap(), false, KeyDecoder::kSequenceWaitMs, latin2);
+  decoder.Feed("\xe9\xb1\xa0\xfc", 0);
+  EXPECT_EQ(TakeAll(decoder), (std::vector<Key>{0x82, 0x81}));
+}
+
 TEST(KeyDecoderTest, TheWaitIsTheCallersToGive) {
   KeyDecoder decoder(BuiltInMap(), true, 200);
   decoder.Feed("\x1b", 0);

@@ -33,6 +33,9 @@ TerminalCodes Codes() {
       .moveRight = token("cuf"),
       .foreground = token("fg"),
       .background = token("bg"),
+      .enableLineDrawing = "<enacs>",
+      .lineDrawingOn = "<smacs>",
+      .lineDrawingOff = "<rmacs>",
   };
 }
 
@@ -138,6 +141,43 @@ TEST_F(TerminalPainterTest, ClearsInThePenAndFromTheTopLeft) {
   EXPECT_EQ(Put(0, 0, kCyanOnBlue), "x");
   painter_.Clear();
   EXPECT_EQ(painter_.Take(), "<op><clear>");
+}
+
+// Enabled once, switched only on a change; after a reset it is as the reset leaves it.
+TEST_F(TerminalPainterTest, SwitchesTheLineDrawingSetOnlyOnAChange) {
+  painter_.SetLineDrawing(false);
+  EXPECT_EQ(painter_.Take(), "<rmacs>") << "a reset without rmacs leaves the set unknown";
+  painter_.SetLineDrawing(false);
+  painter_.SetLineDrawing(true);
+  painter_.SetLineDrawing(true);
+  painter_.SetLineDrawing(false);
+  painter_.SetLineDrawing(true);
+  EXPECT_EQ(painter_.Take(), "<enacs><smacs><rmacs><smacs>");
+  painter_.Forget();
+  painter_.SetLineDrawing(true);
+  EXPECT_EQ(painter_.Take(), "<enacs><smacs>");
+}
+
+TEST(TerminalPainterLineDrawing, IsOffAfterAResetThatEndsIt) {
+  TerminalCodes codes = Codes();
+  codes.reset = "<rmacs><reset>";
+  TerminalPainter painter(codes);
+  painter.SetLineDrawing(true);
+  painter.SetPen(kCyanOnBlack);
+  EXPECT_EQ(painter.Take(), "<enacs><smacs><rmacs><reset><fg14><bg0>");
+  painter.SetLineDrawing(false);
+  EXPECT_EQ(painter.Take(), "");
+  painter.SetLineDrawing(true);
+  EXPECT_EQ(painter.Take(), "<smacs>");
+}
+
+TEST(TerminalPainterLineDrawing, SendsNothingWithoutTheSet) {
+  TerminalCodes codes = Codes();
+  codes.enableLineDrawing = codes.lineDrawingOn = codes.lineDrawingOff = "";
+  TerminalPainter painter(codes);
+  painter.SetLineDrawing(true);
+  painter.SetLineDrawing(false);
+  EXPECT_EQ(painter.Take(), "");
 }
 
 }  // namespace
