@@ -2,9 +2,11 @@
 // the terminal gets its own default shape back (DECSCUSR 0: a user's blinking bar stays a
 // blinking bar). A terminal whose description has no shapes is never sent one.
 #include <csignal>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "tests/e2e/menu_fixture.h"
 
@@ -66,6 +68,39 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ShapeCase>& param) {
       return std::string(std::get<0>(param.param).name) + std::get<1>(param.param).name;
     });
+
+struct ChildWay {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+class ChildCursorShapeTest : public MenuTest, public ::testing::WithParamInterface<ChildWay> {};
+
+// A utility started after the setup screen changed the shape finds the terminal's own.
+TEST_P(ChildCursorShapeTest, AUtilityStartsWithTheTerminalsOwnShape) {
+  ASSERT_TRUE(dir_.WriteFile("BASEPAK.EXE", "#!/bin/sh\nprintf 'ready'\nread line\n",
+                             std::filesystem::perms(0755)));
+  ProgramOptions options = Options();
+  options.args = GetParam().args;
+  ASSERT_TRUE(OpenSetup(options));
+  ASSERT_TRUE(term_.WaitFor([](const Emulator& screen) { return screen.Cursor().style != 0; }));
+  ASSERT_TRUE(Press(kEsc));
+  ASSERT_TRUE(ScreenShows({MenuShows(FilePullDown(), 0)}));
+  ASSERT_TRUE(Press(kEsc));
+  ASSERT_TRUE(ScreenShows({BarOnlyShows(FilePullDown())}));
+  ASSERT_TRUE(Press(Char(MailPullDown().barHotLetter)));
+  ASSERT_TRUE(ScreenShows({MenuShows(MailPullDown(), 0)}));
+  ASSERT_TRUE(Press(Char(U'b')));
+  ASSERT_TRUE(ScreenShows({RowIs(1, "ready")}));
+  EXPECT_EQ(term_.Screen().Cursor().style, 0);
+  ASSERT_TRUE(term_.Send("\r"));
+  ASSERT_TRUE(ScreenShows({MenuShows(MailPullDown(), 4)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ChildCursorShapeTest,
+                         ::testing::Values(ChildWay{"Hosted", {}},
+                                           ChildWay{"DirectTerminal", {"--direct-terminal"}}),
+                         CaseName());
 
 }  // namespace
 }  // namespace kor::e2e

@@ -315,11 +315,14 @@ void TerminalBackend::LendToChild() {
   session_->Lend();
 }
 
-// Whoever writes next starts from plain text and a visible cursor.
+// Whoever writes next starts from plain text and a visible cursor of the terminal's own
+// shape.
 void TerminalBackend::HandOver() {
   painter_->SetPen(Pen{});
   painter_->SetLineDrawing(false);
   painter_->ShowCursor(true);
+  painter_->Send(session_->Capabilities().cursorStyleReset);
+  shownCursor_.reset();
   Flush();
 }
 
