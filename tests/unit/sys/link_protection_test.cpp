@@ -100,7 +100,9 @@ class FollowLinkTest : public RuleTest,
 // Root's private file behind a link another user planted: the save must not land there, and
 // a dangling link must not make a file there.
 TEST_P(FollowLinkTest, SaveGoesThroughOnlyTheLinksTheKernelFollows) {
-  const auto& [link, source] = GetParam();
+  // Named apart, not bound: lambdas below take them, which clang 14 refuses for bindings.
+  const FollowCase& link = std::get<0>(GetParam());
+  const Source source = std::get<1>(GetParam());
   if (!test::CanSwitchUsers()) GTEST_SKIP() << "needs a second user";
   if (!UseSource(source, &LinkProtection::symlinks, link.level)) {
     GTEST_SKIP() << KernelMismatch("protected_symlinks", &LinkProtection::symlinks, link.level);
@@ -176,7 +178,8 @@ class CreateOverTest : public RuleTest,
                        public ::testing::WithParamInterface<std::tuple<CreateCase, Source>> {};
 
 TEST_P(CreateOverTest, SaveReplacesOnlyWhatTheKernelLetsItCreateOver) {
-  const auto& [create, source] = GetParam();
+  const CreateCase& create = std::get<0>(GetParam());
+  const Source source = std::get<1>(GetParam());
   if (!test::CanSwitchUsers()) GTEST_SKIP() << "needs a second user";
   if (!UseSource(source, &LinkProtection::regular, create.level)) {
     GTEST_SKIP() << KernelMismatch("protected_regular", &LinkProtection::regular, create.level);
