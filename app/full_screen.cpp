@@ -6,9 +6,9 @@
 #include "app/main_menu.h"
 #include "app/node_prompt.h"
 #include "app/options.h"
-#include "product/product.h"
 #include "app/screen_saver.h"
 #include "app/tools_help.h"
+#include "product/product.h"
 #include "ui/entry/entry_edit.h"
 #include "ui/entry/line_editor.h"
 #include "ui/help/help_viewer.h"
@@ -78,6 +78,8 @@ void InstallMouse() {
   MenuMouseEnabled() = true;
   MenuClickAsideCloses() = true;  // as a pointer user expects
   EntryMouseEnabled() = true;
+  PickMouseEnabled() = true;
+  HelpMouseEnabled() = true;
 }
 
 bool EndsTheLoop(std::uint8_t command, std::uint32_t key) {

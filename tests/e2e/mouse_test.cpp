@@ -2,6 +2,7 @@
 // every way of leaving it turns them off; without --mouse, or on a terminal without a mouse,
 // nothing is turned on and a report is no key.
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -269,6 +270,62 @@ TEST_F(MouseSetupTest, TheRightButtonLeavesWithoutSaving) {
   ASSERT_TRUE(term_.Click(30, kSetupRows[2], kRightButton));
   ASSERT_TRUE(ScreenShows({MenuShows(FilePullDown(), 0)}));
   EXPECT_FALSE(fs::exists(dir_.Path() / "kortools.cfg"));
+}
+
+// The help of the setup screen: Screen saver's topic ends in "See also: Time picture, all
+// topics." on row 19, from column 12.
+TEST_F(MouseSetupTest, AClickOnACrossReferenceFollowsItAndTheRightButtonCloses) {
+  ASSERT_TRUE(OpenSetupByMouse());
+  ASSERT_TRUE(Press({static_cast<VTermKey>(VTERM_KEY_FUNCTION(1))}));
+  ASSERT_TRUE(ScreenShows({TextAt(33, 7, " Screen saver "), TextAt(22, 19, "Time picture")}));
+  ASSERT_TRUE(term_.Click(30, 12));  // text, no cross-reference: nothing
+  ASSERT_TRUE(term_.Click(25, 19));
+  ASSERT_TRUE(ScreenShows({TextAt(33, 7, " Time picture "), TextAt(12, 8, "Time picture")}));
+  ASSERT_TRUE(term_.Click(25, 19, kRightButton));
+  ASSERT_TRUE(ScreenShows({TextAt(32, 7, " KorTools Setup "), RowIs(25, PromptLines()[0])}));
+  ASSERT_TRUE(Press({static_cast<VTermKey>(VTERM_KEY_FUNCTION(1))}));
+  ASSERT_TRUE(ScreenShows({TextAt(33, 7, " Screen saver ")}));
+  ASSERT_TRUE(term_.Click(38, 19));  // all topics: the index
+  ASSERT_TRUE(ScreenShows({TextAt(36, 7, " Topics "), TextAt(12, 14, "KorFile")}));
+  ASSERT_TRUE(term_.Click(14, 14));
+  EXPECT_TRUE(ScreenShows({TextAt(36, 7, " KorFile "), TextAt(12, 8, "KorFile")}));
+}
+
+// Thirty topics: the index is longer than its 13 rows and has a scroll bar on the frame's
+// right line (column 70): arrows on rows 8 and 20, the track between them.
+TEST_F(MouseSetupTest, TheIndexScrollBarsEndsMoveALineAndItsTrackJumps) {
+  std::string source = "@width 61\n";
+  std::string index = "@index";
+  for (int topic = 1; topic <= 30; ++topic) {
+    const std::string name =
+        std::string("Topic ") + (topic < 10 ? "0" : "") + std::to_string(topic);
+    source += "@topic " + std::to_string(topic) + " " + name + "\n{1}" + name +
+              "{1}\n\nSee {ref 0}all topics{/ref}.\n";
+    index += " " + std::to_string(topic);
+  }
+  source += index + "\n";
+  ASSERT_TRUE(dir_.WriteFile("topics.txt", source));
+  ASSERT_EQ(
+      std::system((std::string(KORTOOLS_MAKEHELP) + " " + (dir_.Path() / "topics.txt").string() +
+                   " " + (dir_.Path() / "toolshlp.hlp").string() + " >/dev/null")
+                      .c_str()),
+      0);
+  ASSERT_TRUE(OpenSetupByMouse());
+  ASSERT_TRUE(Press({static_cast<VTermKey>(VTERM_KEY_FUNCTION(1))}));
+  ASSERT_TRUE(ScreenShows({TextAt(12, 8, "Topic 01"), TextAt(16, 10, "all topics")}));
+  ASSERT_TRUE(term_.Click(18, 10));
+  ASSERT_TRUE(
+      ScreenShows({TextAt(12, 8, "Topic 01"), TextAt(12, 20, "Topic 13"), TextAt(70, 8, "\u2191"),
+                   TextAt(70, 9, "\u2588"), TextAt(70, 19, "\u2591"), TextAt(70, 20, "\u2193")}));
+  ASSERT_TRUE(term_.Click(70, 19));  // the track's end: the last top row
+  ASSERT_TRUE(ScreenShows({TextAt(12, 8, "Topic 18"), TextAt(12, 20, "Topic 30"),
+                           TextAt(70, 19, "\u2588"), TextAt(70, 9, "\u2591")}));
+  ASSERT_TRUE(term_.Click(70, 8));  // the up arrow, on the top row: a line up
+  ASSERT_TRUE(ScreenShows({TextAt(12, 8, "Topic 17"), TextAt(12, 20, "Topic 29")}));
+  ASSERT_TRUE(term_.MouseButton(30, 14, kWheelDown, true));
+  ASSERT_TRUE(term_.Click(70, 20));  // the down arrow
+  ASSERT_TRUE(term_.Click(30, 10));
+  EXPECT_TRUE(ScreenShows({TextAt(12, 8, "Topic 19"), TextAt(35, 7, " Topic 19 ")}));
 }
 
 // Reports as an xterm with its mouse on would send them: a press and a release on the bar's

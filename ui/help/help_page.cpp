@@ -211,10 +211,12 @@ void DrawHelpPage(const HelpRecord& help, const HelpPageMap& map, const Rect& in
   }
 }
 
-void DrawCrossRef(const HelpRecord& help, const HelpPageMap& map, const Rect& inner,
-                  std::uint8_t crossRef) {
-  const HelpPageRef& ref = Ref(map, crossRef);
-  const Attr attr = crossRef == map.current ? help.colours.currentRef : help.colours.ref;
+namespace {
+
+// Calls fn(row, column, byte) for each character of the cross-reference, row and column in the
+// window's inner area as the page lays them out.
+template <typename Fn>
+void ForEachRefChar(const HelpRecord& help, const HelpPageRef& ref, Fn fn) {
   int row = ref.row;
   int column = ref.column;
   for (std::size_t p = ref.mark + 1;; ++p) {
@@ -229,10 +231,32 @@ void DrawCrossRef(const HelpRecord& help, const HelpPageMap& map, const Rect& in
         column = kFirstTextColumn;
         break;
       default:
-        PutChar(map, inner, row, column++, token.byte, attr);
+        fn(row, column++, token.byte);
         break;
     }
   }
+}
+
+}  // namespace
+
+void DrawCrossRef(const HelpRecord& help, const HelpPageMap& map, const Rect& inner,
+                  std::uint8_t crossRef) {
+  const Attr attr = crossRef == map.current ? help.colours.currentRef : help.colours.ref;
+  ForEachRefChar(help, Ref(map, crossRef), [&](int row, int column, std::uint8_t byte) {
+    PutChar(map, inner, row, column, byte, attr);
+  });
+}
+
+std::uint8_t CrossRefAt(const HelpRecord& help, const HelpPageMap& map, int row, int column) {
+  if (column < 1 || column > map.rightColumn) return 0;
+  for (std::uint8_t ref = 1; ref <= map.crossRefCount; ++ref) {
+    if (Ref(map, ref).page != map.page) continue;
+    bool hit = false;
+    ForEachRefChar(help, Ref(map, ref),
+                   [&](int r, int c, std::uint8_t) { hit = hit || (r == row && c == column); });
+    if (hit) return ref;
+  }
+  return 0;
 }
 
 void PlaceHelpCursor(const HelpPageMap& map, const Rect& inner) {

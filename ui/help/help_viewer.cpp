@@ -49,6 +49,7 @@ constexpr auto kDefaultKeyTable = MakeKeyTable<kHelpKeyTableSize>(kDefaultBindin
 
 struct HelpModule {
   KeyReader keyReader = ReadKey;
+  bool mouseEnabled = false;
   std::array<std::uint8_t, kHelpKeyTableSize> keyTable = kDefaultKeyTable;
   std::string dataDirectory;
 };
@@ -181,6 +182,18 @@ Pass Follow(Viewer& v) {
   return Load(v, target) ? Pass::Go : Pass::Failed;
 }
 
+// With the mouse on, a click on a cross-reference makes it current and follows it; a click
+// anywhere else does nothing.
+Pass Click(Viewer& v) {
+  if (!state.mouseEnabled) return Pass::Go;
+  const Rect& inner = v.window.inner;
+  const std::uint8_t ref =
+      CrossRefAt(v.help, v.map, Mouse().eventRow - inner.y1 + 1, Mouse().eventCol - inner.x1 + 1);
+  if (ref == 0) return Pass::Go;
+  MoveTo(v, ref);
+  return Follow(v);
+}
+
 Pass GoBack(Viewer& v) {
   HelpPlace place;
   if (!HistoryPop(v.help.history, place)) return Pass::Go;
@@ -219,6 +232,8 @@ Pass Act(Viewer& v, std::uint8_t command) {
       return GoBack(v);
     case HelpCmdIndex:
       return OpenIndex(v);
+    case HelpCmdMouse:
+      return Click(v);
     default:
       if (command == HelpCmdClose || (command >= HelpCmdUser1 && command <= HelpCmdUser4)) {
         HistoryPush(v.help.history, v.Here());
@@ -252,6 +267,9 @@ std::string& HelpDataDirectory() {
 
 KeyReader& HelpKeyReader() {
   return state.keyReader;
+}
+bool& HelpMouseEnabled() {
+  return state.mouseEnabled;
 }
 
 std::array<std::uint8_t, kHelpKeyTableSize>& HelpKeyTable() {

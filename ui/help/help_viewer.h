@@ -87,6 +87,8 @@ using HelpHandle = std::unique_ptr<HelpRecord>;
 // Resets the key reader and the key table.
 void HelpViewerInit();
 KeyReader& HelpKeyReader();  // ReadKey at start
+bool& HelpMouseEnabled();  // false at start: a click (command 14) follows the cross-reference under
+                           // it
 std::array<std::uint8_t, kHelpKeyTableSize>& HelpKeyTable();
 
 // The directory searched last for a help file, after PATH; a relative one is taken from the

@@ -56,6 +56,9 @@ void ClearHelpWindow(const HelpRecord& help, const Rect& inner);
 void DrawHelpPage(const HelpRecord& help, const HelpPageMap& map, const Rect& inner);
 void DrawCrossRef(const HelpRecord& help, const HelpPageMap& map, const Rect& inner,
                   std::uint8_t crossRef);
+// The cross-reference of the page on show that has a character at row and column of the
+// window's inner area; 0 for none.
+std::uint8_t CrossRefAt(const HelpRecord& help, const HelpPageMap& map, int row, int column);
 // The text cursor on the current cross-reference's first character, or on the page's first
 // text cell when there is none.
 void PlaceHelpCursor(const HelpPageMap& map, const Rect& inner);

@@ -19,6 +19,9 @@ constexpr std::uint8_t kArrowDown = 25;
 constexpr std::size_t kTopRightCorner = 2;
 constexpr std::size_t kBottomRightCorner = 3;
 constexpr std::size_t kHorizontalChar = 4;
+constexpr std::size_t kVerticalChar = 5;
+constexpr std::uint8_t kTrack = 0xB0;  // light shade
+constexpr std::uint8_t kThumb = 0xDB;  // full block
 
 // The working state of one call. Items run down the first column, then down the next; row
 // and col place the current item in the window, top is the matrix row shown on row 1.
@@ -37,6 +40,8 @@ struct PickList {
   bool wrap = false;
   int moreLength = 0;  // 0 when the "more" indicator is not shown
   int moreCol = 0;
+  int barCol = 0;  // the scroll bar's column on the right frame line; 0 for none
+  std::uint8_t vertical = ' ';
   int top = 1, row = 1, col = 1;
 
   int ItemAt(int r, int c) const { return top + (c - 1) * matrixRows + r - 1; }
@@ -82,6 +87,10 @@ std::optional<PickList> Setup(FramedWindow* window, const PickItemText& itemText
     list.moreLength = list.width > kWideIndicator ? kWideIndicator : kNarrowIndicator;
     list.moreCol = list.left + list.width - list.moreLength;
   }
+  if (PickMouseEnabled() && list.framed && list.lastTop > 1 && list.visible >= 2) {
+    list.barCol = window->frame.x2;
+    list.vertical = window->frameChars[kVerticalChar];
+  }
   return list;
 }
 
@@ -126,11 +135,33 @@ void DrawIndicator(const PickList& list) {
   ScreenWrite(list.moreCol, list.bottom, text, list.colours.frame);
 }
 
+// The rows between the scroll bar's two arrows; the thumb's row among them for a top row.
+int TrackLength(const PickList& list) {
+  return list.visible - 2;
+}
+int ThumbRow(const PickList& list, int top) {
+  return 1 + (top - 1) * (TrackLength(list) - 1) / (list.lastTop - 1);
+}
+
+// On the right frame line: an arrow at each end, the track between them, the thumb where the
+// top row lies in the list.
+void DrawScrollBar(const PickList& list) {
+  if (list.barCol == 0) return;
+  const Attr attr = list.colours.frame;
+  ScreenWriteRepeat(list.barCol, list.top0, kArrowUp, 1, attr);
+  ScreenWriteRepeat(list.barCol, list.top0 + list.visible - 1, kArrowDown, 1, attr);
+  for (int r = 1; r <= TrackLength(list); ++r) {
+    const bool thumb = r == ThumbRow(list, list.top);
+    ScreenWriteRepeat(list.barCol, list.top0 + r, thumb ? kThumb : kTrack, 1, attr);
+  }
+}
+
 void DrawAll(const PickList& list) {
   for (int c = 1; c <= list.columns; ++c) {
     for (int r = 1; r <= list.visible; ++r) DrawItem(list, r, c, r == list.row && c == list.col);
   }
   DrawIndicator(list);
+  DrawScrollBar(list);
 }
 
 // Up, Down, the page keys, Home and End work on rows; in a column that ends early a move onto
@@ -216,6 +247,38 @@ void Move(PickList& list, std::uint8_t command) {
   }
 }
 
+// The track's row the top row goes to: the first row jumps to the list's top, the last to
+// its last top row.
+void Jump(PickList& list, int trackRow) {
+  const int length = TrackLength(list);
+  const int top = length <= 1 ? 1 : 1 + (trackRow - 1) * (list.lastTop - 1) / (length - 1);
+  list.top = std::clamp(top, 1, list.lastTop);
+  while (list.Current() > list.count && list.row > 1) --list.row;
+}
+
+// A click on an item picks it; on the scroll bar its arrows move as Up and Down, and its track
+// jumps there; anywhere else it does nothing. True when the click picked an item.
+bool Click(PickList& list) {
+  if (!PickMouseEnabled()) return false;
+  const int r = Mouse().eventRow - list.top0 + 1;
+  const int x = Mouse().eventCol - list.left;
+  if (r < 1 || r > list.visible) return false;
+  if (list.barCol != 0 && Mouse().eventCol == list.barCol) {
+    if (r == 1 || r == list.visible) {
+      Move(list, r == 1 ? PickCmdUp : PickCmdDown);
+    } else {
+      Jump(list, r - 1);
+    }
+    return false;
+  }
+  if (x < 0 || x >= list.columnWidth * list.columns) return false;
+  const int c = x / list.columnWidth + 1;
+  if (list.ItemAt(r, c) > list.count) return false;
+  list.row = r;
+  list.col = c;
+  return true;
+}
+
 bool EndsLoop(std::uint8_t command) {
   return command == PickCmdCancel || command == PickCmdChoose ||
          (command >= PickCmdUser1 && command <= PickCmdUser4);
@@ -244,7 +307,8 @@ void ChoiceLoop(PickList& list) {
     const auto current = static_cast<std::uint16_t>(list.Current());
     if (PickItemHook()) PickItemHook()(current);
     Key lastKey = 0;
-    const std::uint8_t command = ReadCommand(PickKeyTable(), PickKeyReader(), lastKey);
+    std::uint8_t command = ReadCommand(PickKeyTable(), PickKeyReader(), lastKey);
+    if (command == PickCmdClick && Click(list)) command = PickCmdChoose;
     PickSetLastCommand(command);
     if (EndsLoop(command)) return;
     if (Moves(command)) {
@@ -259,6 +323,10 @@ void Erase(const PickList& list) {
   DrawItem(list, list.row, list.col, false);
   ScreenWriteRepeat(list.moreCol, list.bottom, list.horizontal, list.moreLength,
                     list.colours.frame);
+  if (list.barCol == 0) return;
+  for (int r = 0; r < list.visible; ++r) {
+    ScreenWriteRepeat(list.barCol, list.top0 + r, list.vertical, 1, list.colours.frame);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 //
 // The list always shows the "more" indicator on a framed window, wraps only when every item
 // is visible, moves the highlight with the page keys and hides the cursor while it runs; it
-// has no letter selection and takes no mouse input.
+// has no letter selection. It takes the mouse only where asked (PickMouseEnabled): a click
+// picks an item, and a list longer than its framed window has a scroll bar on the frame.
 #pragma once
 
 #include <array>
@@ -70,6 +71,7 @@ std::array<std::uint8_t, kPickKeyTableSize>& PickKeyTable();
 KeyReader& PickKeyReader();      // ReadKey at start
 PickItemHookFn& PickItemHook();  // called with the current item before each key is read
 PickHelpHookFn& PickHelpHook();  // called on the help command
+bool& PickMouseEnabled();        // false at start
 std::uint8_t PickLastCommand();  // the command that ended the last RunPickList
 
 // --- Operations. A window that is not shown is shown first. A missing window or provider,

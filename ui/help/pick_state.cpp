@@ -44,6 +44,7 @@ struct PickModule {
   PickItemHookFn itemHook;
   PickHelpHookFn helpHook;
   std::uint8_t lastCommand = kCommandNone;
+  bool mouseEnabled = false;
 };
 
 PickModule state;
@@ -69,6 +70,9 @@ PickItemHookFn& PickItemHook() {
 }
 PickHelpHookFn& PickHelpHook() {
   return state.helpHook;
+}
+bool& PickMouseEnabled() {
+  return state.mouseEnabled;
 }
 std::uint8_t PickLastCommand() {
   return state.lastCommand;

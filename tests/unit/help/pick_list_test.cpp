@@ -601,3 +601,68 @@ TEST(PickKeyTableTest, DefaultBindingsGiveTheTableBytes) {
 
 }  // namespace
 }  // namespace kor::test
+
+// --- The mouse, where the caller asks for it.
+
+namespace kor::test {
+namespace {
+
+MouseEvent LeftPress(int col, int row) {
+  return {kMouseButtonLeft, true, 0, col, row};
+}
+
+class PickMouseTest : public PickListTest {
+ protected:
+  void SetUp() override {
+    PickListTest::SetUp();
+    PickKeyReader() = ReadKey;
+    ASSERT_TRUE(MouseInstall());
+  }
+  int BarCol() const { return Inner().x2 + 1; }
+  std::uint8_t BarChar(int row) const { return ScreenCellAt(BarCol(), row).ch; }
+};
+
+TEST_F(PickMouseTest, WithoutTheSettingAClickIsIgnoredAndWithItPicksTheItem) {
+  MakeWindow(kLeft, kTop, 30, 5);
+  backend.PushMouse({LeftPress(kLeft + 3, kTop + 2)});
+  backend.PushKeys({kKeyEnter});
+  Run(10, 1, 1);
+  EXPECT_EQ(choice, 1);
+  EXPECT_EQ(BarChar(kTop), 0xB3) << "no scroll bar without the mouse";
+  PickMouseEnabled() = true;
+  backend.PushMouse({LeftPress(kLeft + 40, kTop + 2), LeftPress(kLeft + 3, kTop + 2)});
+  Run(10, 1, 1);
+  EXPECT_EQ(choice, 3);
+  EXPECT_EQ(PickLastCommand(), PickCmdChoose);
+  EXPECT_EQ(backend.PendingKeys(), 0u);
+}
+
+// Five rows over ten items: arrows on the first and last row, a track of three between them.
+TEST_F(PickMouseTest, TheScrollBarsArrowsMoveALineAndItsTrackJumps) {
+  MakeWindow(kLeft, kTop, 30, 5);
+  PickMouseEnabled() = true;
+  DrawPickList(window.get(), items, 10, kColours, 1, 1);
+  EXPECT_EQ(BarChar(kTop), 0x18);
+  EXPECT_EQ(BarChar(kTop + 1), 0xDB);
+  EXPECT_EQ(BarChar(kTop + 2), 0xB0);
+  EXPECT_EQ(BarChar(kTop + 3), 0xB0);
+  EXPECT_EQ(BarChar(kTop + 4), 0x19);
+  backend.PushMouse({LeftPress(BarCol(), kTop + 3)});  // the track's end: the last top row
+  backend.PushKeys({kKeyEnter});
+  Run(10, 1, 1);
+  EXPECT_EQ(firstRow, 6);
+  EXPECT_EQ(choice, 6);
+  EXPECT_EQ(BarChar(kTop + 3), 0xDB);
+  backend.PushMouse(
+      {LeftPress(BarCol(), kTop), LeftPress(BarCol(), kTop + 4), LeftPress(BarCol(), kTop + 4)});
+  backend.PushKeys({kKeyEnter});
+  Run(10, 6, 6);
+  EXPECT_EQ(choice, 7);  // up to 5, scrolling, then down twice
+  EXPECT_EQ(firstRow, 5);
+  backend.PushKeys({kKeyEnter});
+  Run(10, 1, 1, /*eraseOnExit=*/true);
+  for (int row = kTop; row < kTop + 5; ++row) EXPECT_EQ(BarChar(row), 0xB3) << row;
+}
+
+}  // namespace
+}  // namespace kor::test
