@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/e2e/menu_fixture.h"
+#include "tests/support/settings_record.h"
 
 namespace kor::e2e {
 namespace {
@@ -40,11 +41,9 @@ class MenuOutputTest : public MenuTest {
 
   // A clock picture without time letters never changes, so the clock writes nothing.
   void StillClock() {
-    std::array<char, 374> record{};
-    const std::string picture = "--:--";
-    record[4] = static_cast<char>(picture.size());
-    std::copy(picture.begin(), picture.end(), record.begin() + 5);
-    std::ofstream(dir_.Path() / "kortools.cfg", std::ios::binary).write(record.data(), 374);
+    test::CfgRecord record;
+    record.Store(test::CfgRecord::kTimePicture, "--:--");
+    ASSERT_TRUE(dir_.WriteFile("kortools.cfg", record.Bytes()));
   }
 
   // Waits for the clock on row 2 to show another time.

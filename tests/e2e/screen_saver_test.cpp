@@ -3,8 +3,9 @@
 #include <chrono>
 #include <string>
 
-#include "tests/e2e/menu_fixture.h"
 #include "tests/e2e/harness/screen_picture.h"
+#include "tests/e2e/menu_fixture.h"
+#include "tests/support/settings_record.h"
 
 namespace kor::e2e {
 namespace {
@@ -15,12 +16,10 @@ constexpr std::string_view kName = "KorTools v1.00";
 
 // One idle minute, the clock's usual picture, no switches.
 std::string OneMinuteRecord() {
-  std::string bytes(374, '\0');
-  bytes[0] = 1;
-  const std::string picture = "Hh:mm:sste";
-  bytes[4] = static_cast<char>(picture.size());
-  bytes.replace(5, picture.size(), picture);
-  return bytes;
+  test::CfgRecord record;
+  record.SetMinutes(1);
+  record.Store(test::CfgRecord::kTimePicture, "Hh:mm:sste");
+  return record.Bytes();
 }
 
 // Black everywhere but the three lines of the wandering text: the name, "Screen Saver" under

@@ -18,6 +18,7 @@
 #include "tests/e2e/harness/screen_checks.h"
 #include "tests/e2e/menu_fixture.h"
 #include "tests/support/other_users.h"
+#include "tests/support/settings_record.h"
 #include "tests/support/special_files.h"
 #include "tests/support/system_call_pause.h"
 
@@ -25,13 +26,13 @@ namespace kor::e2e {
 namespace {
 
 constexpr const char* kSettingsFile = "kortools.cfg";
-constexpr std::size_t kRecordSize = 374;
+constexpr std::size_t kRecordSize = test::CfgRecord::kSize;
 
 // A record that reads as valid: a saver delay of 3 minutes, every counted string empty.
 std::string ValidRecord(std::size_t size) {
-  std::string bytes(size, '\0');
-  bytes[0] = 3;
-  return bytes;
+  test::CfgRecord record(std::string(size, '\0'));
+  record.SetMinutes(3);
+  return record.Bytes();
 }
 
 class SettingsFileTest : public TerminalTest {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/menu_fixture.h"
+#include "tests/support/settings_record.h"
 
 namespace kor::e2e {
 namespace {
@@ -23,57 +24,7 @@ constexpr Keystroke kF10{static_cast<VTermKey>(VTERM_KEY_FUNCTION(10))};
 constexpr Keystroke kTab{VTERM_KEY_TAB};
 constexpr const char* kClearField = "\x19";  // Ctrl-Y
 
-// The record as kortools.cfg holds it, built here byte by byte: saverMinutes as a signed
-// 32-bit little-endian number at 0; counted strings (a length byte, then the characters of
-// the capacity) for the time picture at 4 (12 characters) and the seven switch lines at 17,
-// 68, ... 323 (50 characters each).
-class Record {
- public:
-  static constexpr std::size_t kSize = 374;
-  static constexpr std::size_t kTimePicture = 4;
-  static std::size_t Switches(int line) { return 17 + 51 * static_cast<std::size_t>(line); }
-
-  // Every byte zero, as the program's record is before anything is put in it.
-  Record() : bytes_(kSize, '\0') {}
-  // The bytes of a file that is not one record long are no record.
-  explicit Record(std::string bytes) : bytes_(std::move(bytes)) {}
-
-  void SetMinutes(std::int32_t minutes) {
-    const auto bits = static_cast<std::uint32_t>(minutes);
-    for (std::size_t i = 0; i < 4; ++i) bytes_[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-  }
-  // A value put into a counted string: its length and its characters; what lies behind them
-  // stays as it was.
-  void Store(std::size_t offset, const std::string& value) {
-    bytes_[offset] = static_cast<char>(value.size());
-    bytes_.replace(offset + 1, value.size(), value);
-  }
-  const std::string& Bytes() const { return bytes_; }
-
-  static Record Defaults() {
-    Record record;
-    record.SetMinutes(3);
-    record.Store(kTimePicture, "Hh:mm:sste");
-    record.Store(Switches(4), "-pack -sort -update");
-    record.Store(Switches(5), "-cleanup -linkall");
-    return record;
-  }
-  // A record whose bytes behind every value are none of the values' characters, so that a
-  // program that cleared or rebuilt them would show.
-  static Record Patterned() {
-    Record record;
-    for (std::size_t i = 0; i < kSize; ++i) record.bytes_[i] = static_cast<char>(0x80 + i % 0x7F);
-    record.SetMinutes(3);
-    record.Store(kTimePicture, "Hh:mm:sste");
-    record.Store(Switches(0), "-one");
-    for (int line = 1; line < 7; ++line) record.Store(Switches(line), "");
-    record.Store(Switches(4), "-pack -sort -update");
-    return record;
-  }
-
- private:
-  std::string bytes_;
-};
+using test::CfgRecord;
 
 // The offsets where two records differ, for the failure message.
 std::string Differences(const std::string& shown, const std::string& expected) {
@@ -156,7 +107,7 @@ class SetupScreenTest : public MenuTest {
 };
 
 TEST_F(SetupScreenTest, F10WritesTheTypedValuesIntoTheRecordAsItWasRead) {
-  Record expected = Record::Patterned();
+  CfgRecord expected = CfgRecord::Patterned();
   ASSERT_TRUE(dir_.WriteFile(kSettingsFile, expected.Bytes()));
   ASSERT_TRUE(OpenSetup());
   // The minutes are replaced by the first digit; the text fields take keys behind their text.
@@ -174,10 +125,10 @@ TEST_F(SetupScreenTest, F10WritesTheTypedValuesIntoTheRecordAsItWasRead) {
   ASSERT_TRUE(BackAtTheMenu());
 
   expected.SetMinutes(42);
-  expected.Store(Record::kTimePicture, "hh:mm");
-  expected.Store(Record::Switches(0), "-one -a");
-  expected.Store(Record::Switches(4), "-x");
-  expected.Store(Record::Switches(6), "-all");
+  expected.Store(CfgRecord::kTimePicture, "hh:mm");
+  expected.Store(CfgRecord::Switches(0), "-one -a");
+  expected.Store(CfgRecord::Switches(4), "-x");
+  expected.Store(CfgRecord::Switches(6), "-all");
   const std::string written = SettingsBytes();
   EXPECT_EQ(written, expected.Bytes()) << Differences(written, expected.Bytes());
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{kSettingsFile});
@@ -188,8 +139,8 @@ TEST_F(SetupScreenTest, F10WithoutAFileWritesTheDefaults) {
   ASSERT_TRUE(Press(kF10));
   ASSERT_TRUE(BackAtTheMenu());
   const std::string written = SettingsBytes();
-  EXPECT_EQ(written, Record::Defaults().Bytes())
-      << Differences(written, Record::Defaults().Bytes());
+  EXPECT_EQ(written, CfgRecord::Defaults().Bytes())
+      << Differences(written, CfgRecord::Defaults().Bytes());
 }
 
 // The clock on row 2 is painted every second; the cursor must not stay behind it.
@@ -219,7 +170,7 @@ struct EscapeCase {
 class SetupEscapeTest : public SetupScreenTest, public ::testing::WithParamInterface<EscapeCase> {};
 
 TEST_P(SetupEscapeTest, EscapeAfterChangesWritesNothingAndForgetsThem) {
-  const Record before = Record::Patterned();
+  const CfgRecord before = CfgRecord::Patterned();
   if (GetParam().withFile) {
     ASSERT_TRUE(dir_.WriteFile(kSettingsFile, before.Bytes()));
   }
@@ -287,7 +238,7 @@ class SetupSignalTest : public SetupScreenTest, public ::testing::WithParamInter
 
 TEST_P(SetupSignalTest, EndsWithTheTerminalRestoredAndTheFileUnchanged) {
   const SignalCase& c = GetParam();
-  const Record before = Record::Patterned();
+  const CfgRecord before = CfgRecord::Patterned();
   if (c.withFile) {
     ASSERT_TRUE(dir_.WriteFile(kSettingsFile, before.Bytes()));
   }
