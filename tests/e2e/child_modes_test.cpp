@@ -13,10 +13,12 @@ constexpr int kUnusedModes[] = {9, 1000, 1002, 1003, 1005, 1006, 1015, 1004, 200
 
 // All that a careless full-screen program can leave behind: mouse tracking in every form,
 // focus events, bracketed paste, a hidden cursor, a scrolling region, no autowrap, normal
-// cursor keys and keypad, line-drawing characters, a red background.
+// cursor keys and keypad, line-drawing characters, a red background, insert mode, origin
+// mode.
 constexpr const char* kMessyModes =
     "\\033[?9h\\033[?1000h\\033[?1002h\\033[?1003h\\033[?1005h\\033[?1006h\\033[?1015h"
-    "\\033[?1004h\\033[?2004h\\033[?25l\\033[5;10r\\033[?7l\\033[?1l\\033>\\033(0\\033[41m";
+    "\\033[?1004h\\033[?2004h\\033[?25l\\033[5;10r\\033[?7l\\033[?1l\\033>\\033(0\\033[41m"
+    "\\033[4h\\033[?6h";
 
 // Back on the normal screen, a line on the console under the start-up line, as a shell
 // writes its prompt after a pager where the terminal keeps a saved cursor for each screen.
@@ -27,6 +29,7 @@ struct ChildCase {
   const char* name;
   const char* before;  // what the child sends first
   const char* after;   // and last
+  const char* term;
 };
 
 class ChildModesTest : public MenuTest, public ::testing::WithParamInterface<ChildCase> {
@@ -40,6 +43,7 @@ class ChildModesTest : public MenuTest, public ::testing::WithParamInterface<Chi
         if (modes.Mode(mode)) problems += "mode " + std::to_string(mode) + " still on; ";
       }
       if (!modes.Mode(7)) problems += "no autowrap; ";
+      if (modes.Mode(6)) problems += "origin mode on; ";
       if (modes.Mode(1) != keypadTransmits || modes.KeypadApplication() != keypadTransmits) {
         problems += keypadTransmits ? "keypad not transmitting; " : "keypad still transmitting; ";
       }
@@ -57,7 +61,9 @@ TEST_P(ChildModesTest, TakesEveryModeBackAndLeavesTheConsoleAsItWas) {
       std::filesystem::perms(0755)));
   ASSERT_TRUE(dir_.WriteFile("NODIFY.EXE", "#!/bin/sh\necho \"$0\" >> ran\n",
                              std::filesystem::perms(0755)));
-  ASSERT_TRUE(StartAtTheBar());
+  ProgramOptions options = Options();
+  options.env["TERM"] = c.term;
+  ASSERT_TRUE(StartAtTheBar(options));
   ASSERT_TRUE(OpenFromTheBar(KorUtilsPullDown()));
   ASSERT_TRUE(Press(Char(U'k')));
   ASSERT_TRUE(
@@ -78,11 +84,16 @@ TEST_P(ChildModesTest, TakesEveryModeBackAndLeavesTheConsoleAsItWas) {
   EXPECT_TRUE(ScreenShows({RowIs(3, ""), RowIs(24, ""), ModesTakenBack(false)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Children, ChildModesTest,
-                         ::testing::Values(ChildCase{"SwitchingScreens", "\\033[?1049h",
-                                                     kBackOnTheConsole},
-                                           ChildCase{"StayingOnTheScreen", "", ""}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Children, ChildModesTest,
+    ::testing::Values(
+        ChildCase{"SwitchingScreens", "\\033[?1049h", kBackOnTheConsole, "xterm-256color"},
+        ChildCase{"StayingOnTheScreen", "", "", "xterm-256color"},
+        ChildCase{"SwitchingScreensOnScreen", "\\033[?1049h", kBackOnTheConsole, "screen"},
+        ChildCase{"StayingOnTheScreenOnScreen", "", "", "screen"},
+        ChildCase{"SwitchingScreensOnTmux", "\\033[?1049h", kBackOnTheConsole, "tmux-256color"},
+        ChildCase{"StayingOnTheScreenOnTmux", "", "", "tmux-256color"}),
+    CaseName());
 
 }  // namespace
 }  // namespace kor::e2e

@@ -31,15 +31,18 @@ class LineReaderTest : public MenuTest {
 
 class JobControlTest : public LineReaderTest {
  protected:
-  // bash with its line editor, which has the terminal in its own modes at the prompt.
-  ::testing::AssertionResult StartFromAShell() {
+  // bash with its line editor, which has the terminal in its own modes at the prompt;
+  // KorTools started from it with the variables given.
+  ::testing::AssertionResult StartFromAShell(const std::string& variables = "") {
     ProgramOptions options = Options();
     options.program = "/bin/bash";
     options.args = {"--norc", "--noprofile", "-i"};
     options.env["PS1"] = "$ ";
     if (!term_.Start(options)) return ::testing::AssertionFailure() << "no shell";
     if (auto prompt = ScreenShows({TextAt(1, 1, "$")}); !prompt) return prompt;
-    if (!term_.Send(KortoolsBinary() + "\r")) return ::testing::AssertionFailure() << "no key";
+    if (!term_.Send(variables + KortoolsBinary() + "\r")) {
+      return ::testing::AssertionFailure() << "no key";
+    }
     return ScreenShows({BarOnlyShows(FilePullDown())});
   }
   static ScreenFact Shows(std::string text) {
@@ -86,6 +89,28 @@ TEST_F(JobControlTest, AStoppedUtilityGoesOnWithItsOwnModesAfterFg) {
   ASSERT_TRUE(ScreenShows({MenuShows(MailPullDown(), 4)}));
   EXPECT_EQ(dir_.ReadFile("answer"), "got hello\n");
   ASSERT_TRUE(Press(kEsc));
+  LeaveTheProgramAndTheShell();
+}
+
+// The shell of the menu stops itself: KorTools stops with it, and fg brings back both, the
+// shell's screen as it was.
+TEST_F(JobControlTest, AShellThatSuspendsItselfStopsKorToolsUntilFg) {
+  if (DirectTerminalRun()) GTEST_SKIP() << "a child on the real terminal stops on its own";
+  ASSERT_TRUE(dir_.WriteFile("shell", "#!/bin/sh\nexec /bin/bash --norc --noprofile -i\n",
+                             std::filesystem::perms(0755)));
+  ASSERT_TRUE(StartFromAShell("PS1='inner$ ' COMSPEC=" + (dir_.Path() / "shell").string() + " "));
+  ASSERT_TRUE(term_.Send("\x1bs"));  // Alt-S
+  ASSERT_TRUE(ScreenShows({TextAt(1, 3, "inner$")}));
+  ASSERT_TRUE(term_.Send("echo before\r"));
+  ASSERT_TRUE(ScreenShows({RowIs(4, "before"), TextAt(1, 5, "inner$")}));
+  ASSERT_TRUE(term_.Send("suspend\r"));
+  ASSERT_TRUE(ScreenShows({AltScreenIs(false), Shows("Stopped")}));
+  ASSERT_TRUE(term_.Send("fg\r"));
+  ASSERT_TRUE(ScreenShows({AltScreenIs(true), RowIs(4, "before")}));
+  ASSERT_TRUE(term_.Send("echo after\r"));
+  ASSERT_TRUE(ScreenShows({Shows("after")}));
+  ASSERT_TRUE(term_.Send("exit\r"));
+  ASSERT_TRUE(ScreenShows({BarOnlyShows(FilePullDown())}));
   LeaveTheProgramAndTheShell();
 }
 

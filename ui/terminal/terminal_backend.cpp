@@ -231,6 +231,7 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
 
  private:
   void CheckSize();
+  void AfterChild();
   void ShowTooSmall(TerminalSize size);
   void Forget();
   void Paint();
@@ -331,10 +332,7 @@ void TerminalBackend::HandOver() {
 void TerminalBackend::TakeBackFromChild() {
   if (!session_->Lent()) return;
   session_->TakeBack();
-  session_->FlushInput();
-  ForgetInput();
-  Forget();
-  TakeSignals();
+  AfterChild();
 }
 
 ColourDepth TerminalBackend::Colours() const {
@@ -357,10 +355,15 @@ void TerminalBackend::HostBegins() {
   Forget();
 }
 
-// Whatever happened meanwhile (resizes, a stop) the host has seen to; the cell screen is
-// painted afresh for the size there is now.
 void TerminalBackend::HostEnds() {
   session_->HoldMouse(false);
+  AfterChild();
+}
+
+// What was typed for the child is not ours. Whatever happened meanwhile (resizes, a stop)
+// has been seen to, with no signal for it where a job-control shell had the foreground: the
+// cell screen is painted afresh for the size there is now.
+void TerminalBackend::AfterChild() {
   session_->FlushInput();
   ForgetInput();
   session_->TakeEvents();

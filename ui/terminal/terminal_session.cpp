@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sys/program_runner.h"
+#include "sys/signals_ignored.h"
 #include "sys/temp_file.h"
 #include "ui/terminal/key_map.h"
 
@@ -241,6 +242,7 @@ TerminalCapabilities ReadCapabilities(std::string name) {
   caps.enterAlternateScreen = PaddedString("smcup");
   caps.leaveAlternateScreen = PaddedString("rmcup");
   caps.autowrapOn = PaddedString("smam");
+  caps.insertOff = PaddedString("rmir");
   caps.scrollRegion = TerminfoString("csr");
   caps.plainCharacters = PaddedString("rmacs");
   caps.lineDrawingCharacters = PaddedString("smacs");
@@ -252,6 +254,13 @@ TerminalCapabilities ReadCapabilities(std::string name) {
   if (TerminfoString("u7") == "\x1b[6n") caps.askCursor = PaddedString("u7");
   caps.decModes = TerminfoString("cup").starts_with("\x1b[");
   caps.mouse = caps.decModes && !TerminfoString("kmous").empty() && !caps.name.starts_with("linux");
+  // screen and tmux have no smam, and no terminal names origin mode; a child may leave both.
+  // Their rmacs shifts back to G0 but leaves it as a child designated it.
+  if (caps.decModes) {
+    if (caps.autowrapOn.empty()) caps.autowrapOn = "\x1b[?7h";
+    caps.originOff = "\x1b[?6l";
+    if (caps.plainCharacters.find("\x1b(B") == std::string::npos) caps.plainCharacters += "\x1b(B";
+  }
   return caps;
 }
 
@@ -445,6 +454,10 @@ void TerminalSession::Lend() {
 
 void TerminalSession::TakeBack() {
   if (!lent_) return;
+  {
+    const SignalsIgnored fromTheBackground({SIGTTOU});
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+  }
   Reassert();
   lent_ = false;
   emergency.lent = 0;
@@ -469,12 +482,14 @@ void TerminalSession::ReturnInput() {
 // may have written on the console: the position asked at the start puts the cursor right,
 // and what follows it on the console, blank before the full screen, is cleared again.
 void TerminalSession::Reassert() {
+  SyncSize();
   reset_prog_mode();
   const TerminalCapabilities& caps = capabilities_;
-  std::string modes = caps.leaveAlternateScreen + consoleCursor_ + caps.enterAlternateScreen +
-                      caps.keypadOn + caps.autowrapOn + caps.plainCharacters +
-                      caps.resetAttributes + caps.cursorStyleReset + caps.cursorNormal +
-                      NoUnusedModes();
+  // Origin mode first: it would move the console's cursor into a scrolling region.
+  std::string modes = caps.originOff + caps.insertOff + caps.leaveAlternateScreen + consoleCursor_ +
+                      caps.enterAlternateScreen + caps.keypadOn + caps.autowrapOn +
+                      caps.plainCharacters + caps.resetAttributes + caps.cursorStyleReset +
+                      caps.cursorNormal + NoUnusedModes();
   if (!caps.scrollRegion.empty()) {
     modes += Padded(tiparm(caps.scrollRegion.c_str(), 0, std::max(LINES, 1) - 1));
   }

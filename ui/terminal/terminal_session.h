@@ -29,7 +29,9 @@ struct TerminalCapabilities {
   std::string cursorNormal;            // cnorm
   std::string enterAlternateScreen;    // smcup
   std::string leaveAlternateScreen;    // rmcup
-  std::string autowrapOn;              // smam
+  std::string autowrapOn;              // smam, or the ANSI form where it takes DEC modes
+  std::string insertOff;               // rmir
+  std::string originOff;               // DEC origin mode off, where it takes DEC modes
   std::string scrollRegion;            // csr (parameterised: top and bottom row)
   std::string plainCharacters;         // rmacs
   std::string lineDrawingCharacters;   // smacs
@@ -84,7 +86,9 @@ class TerminalSession {
   // A child program gets the terminal as the shell had it, but on the full screen as it
   // stands: the child writes over the screen as it would over a console, and the console
   // below keeps what it showed. Ctrl-C and Ctrl-\ are the child's until TakeBack, which
-  // returns to raw input and to every mode the full screen relies on.
+  // takes the terminal's foreground back (a job-control shell as the child may have left
+  // its own group there, or a group that has gone) and returns to raw input and to every
+  // mode the full screen relies on.
   void Lend();
   void TakeBack();
   // While lent: the program's raw input for a key of its own (every key arrives as bytes,
@@ -99,10 +103,11 @@ class TerminalSession {
   // are off; no report is anybody's then.
   void HoldMouse(bool held);
   // Puts back every mode the full screen relies on, whatever a child or the shell left:
-  // the alternate screen, keypad and cursor keys, autowrap, the whole screen to scroll in,
-  // plain characters, a visible cursor of the usual shape, the mouse reports once started; and
-  // turns off what the program never uses (the other mouse reports, focus events, bracketed
-  // paste). What the screen showed is lost: the caller paints it all again.
+  // the alternate screen, keypad and cursor keys, autowrap, no insert mode, no origin mode,
+  // the whole screen (its size read first) to scroll in, plain characters, a visible cursor
+  // of the usual shape, the mouse reports once started; and turns off what the program never
+  // uses (the other mouse reports, focus events, bracketed paste). What the screen showed is
+  // lost: the caller paints it all again.
   void Reassert();
   bool Lent() const { return lent_; }
   bool Active() const { return active_; }
