@@ -170,6 +170,42 @@ TEST_F(JobControlTest, BehindTheShellItWritesAndReadsNothingUntilFg) {
   LeaveTheProgramAndTheShell();
 }
 
+// A utility stopped with Ctrl-Z and sent on into the background goes on writing; KorTools
+// keeps what it writes and paints nothing of it into the shell until fg. (The utility waits
+// in a builtin, so that the stop stops it and not only a program it waits for.)
+TEST_F(JobControlTest, AUtilitySentToTheBackgroundIsShownOnlyAfterFg) {
+  if (DirectTerminalRun()) GTEST_SKIP() << "a lent terminal is the utility's to write on";
+  ASSERT_TRUE(dir_.WriteFile("BASEPAK.EXE",
+                             "#!/bin/bash\nprintf 'ready'\nread line\n"
+                             "for i in {1..12}; do read -t 0.25 line; printf .; done\n"
+                             "printf done\nread line\n",
+                             std::filesystem::perms(0755)));
+  ASSERT_TRUE(StartFromAShell());
+  ASSERT_TRUE(RunTheLineReader());
+  ASSERT_TRUE(term_.Send("\r"));
+  ASSERT_TRUE(ScreenShows({TextAt(1, 2, ".")}));
+  ASSERT_TRUE(term_.Send("\x1a"));  // Ctrl-Z, to the utility's terminal
+  ASSERT_TRUE(ScreenShows({Shows("Stopped")}));
+  ASSERT_TRUE(term_.Send("bg\r"));
+  ASSERT_TRUE(ScreenShows({Shows("kortools &")}));
+  ASSERT_TRUE(term_.Send("sleep 3.5; jobs\r"));
+  ASSERT_TRUE(ScreenShows({Shows("Running")}));
+  EXPECT_TRUE(ScreenShows({AltScreenIs(false), RowIs(2, std::string(kLoaderLine))}));
+  ASSERT_TRUE(term_.Send("fg\r"));
+  // Every dot the utility wrote, around the ^Z its terminal echoed.
+  const ScreenFact allItWrote = [](const Emulator& screen) -> std::string {
+    std::string row = TrimmedRow(screen, 2);
+    if (const auto echo = row.find("^Z"); echo != std::string::npos) row.erase(echo, 2);
+    if (row == "............done") return {};
+    return "row 2 reads \"" + TrimmedRow(screen, 2) + "\"";
+  };
+  ASSERT_TRUE(ScreenShows({AltScreenIs(true), RowIs(1, "ready"), allItWrote}));
+  ASSERT_TRUE(term_.Send("\r"));
+  ASSERT_TRUE(ScreenShows({MenuShows(MailPullDown(), 4)}));
+  ASSERT_TRUE(Press(kEsc));
+  LeaveTheProgramAndTheShell();
+}
+
 // Ended behind the shell, it ends at once and leaves the shell's terminal as it is.
 TEST_F(JobControlTest, EndedBehindTheShellItEndsAndLeavesTheTerminalAlone) {
   ASSERT_TRUE(StartFromAShell());

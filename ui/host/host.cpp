@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <string>
+#include <utility>
 
 #include "sys/clock.h"
 #include "sys/dos_error.h"
@@ -27,6 +28,8 @@ namespace {
 
 // While output floods, a frame at most this often; the last one as soon as output stops.
 constexpr int kFrameMs = 8;
+// How often a run behind another job looks whether it is in front again.
+constexpr int kBehindLookMs = 250;
 constexpr std::size_t kReadSize = std::size_t{64} * 1024;
 // What a child that has ended may still have left in its terminal, read before the end.
 constexpr std::size_t kLeftoverLimit = std::size_t{16} * 1024 * 1024;
@@ -97,6 +100,8 @@ class HostedRun {
   void Stopped();
   void Paint();
   void RepaintAll();
+  bool Behind();
+  void FollowSize();
   int Timeout() const;
 
   RealTerminal& real_;
@@ -111,6 +116,7 @@ class HostedRun {
   std::int64_t lastPaintMs_ = 0;
   bool masterOpen_ = true;
   bool inputOpen_ = true;
+  bool behind_ = false;  // behind another job since the terminal was last painted
 };
 
 int HostedRun::Run(pid_t child) {
@@ -160,14 +166,30 @@ int HostedRun::Timeout() const {
   return static_cast<int>(wait);
 }
 
+// Behind another job (after bg) the terminal is that job's: the child's output is kept, but
+// nothing is painted or read until the program is in front again, and then all is painted.
+bool HostedRun::Behind() {
+  const bool behind = !real_.Session().InForeground();
+  if (!behind && std::exchange(behind_, false)) {
+    real_.Session().Reassert();
+    FollowSize();
+    RepaintAll();
+  }
+  behind_ = behind_ || behind;
+  return behind;
+}
+
 // One wait and what it brought; false once the child has ended.
 bool HostedRun::Step() {
+  const bool behind = Behind();
   pollfd fds[4] = {{masterOpen_ ? pty_.Master() : -1,
                     static_cast<short>(POLLIN | (toChild_.empty() ? 0 : POLLOUT)), 0},
-                   {inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0},
+                   {inputOpen_ && !behind ? STDIN_FILENO : -1, POLLIN, 0},
                    {real_.Session().EventFd(), POLLIN, 0},
                    {childEvents[0], POLLIN, 0}};
-  const int ready = poll(fds, 4, Timeout());
+  const int timeout = Timeout();
+  const int ready =
+      poll(fds, 4, behind && (timeout < 0 || timeout > kBehindLookMs) ? kBehindLookMs : timeout);
   if (ready < 0 && errno != EINTR) return false;
   if ((fds[0].revents & POLLOUT) != 0) WriteChild();
   if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadChild();
@@ -227,15 +249,18 @@ void HostedRun::WriteChild() {
 // left it.
 void HostedRun::TakeEvents() {
   const TerminalEvents events = real_.Session().TakeEvents();
+  if (Behind()) return;  // the way back sees to everything
   if (events.continued) real_.Session().Reassert();
-  if (events.resized) {
-    const TerminalSize size = real_.Size();
-    if (size.rows > 0 && size.cols > 0) {
-      emulator_.Resize(size.rows, size.cols);
-      if (masterOpen_) pty_.Resize(size.rows, size.cols);
-    }
-  }
+  if (events.resized) FollowSize();
   if (events.resized || events.continued) RepaintAll();
+}
+
+void HostedRun::FollowSize() {
+  const TerminalSize size = real_.Size();
+  if (size.rows > 0 && size.cols > 0) {
+    emulator_.Resize(size.rows, size.cols);
+    if (masterOpen_) pty_.Resize(size.rows, size.cols);
+  }
 }
 
 bool HostedRun::ChildGone() {
@@ -255,10 +280,11 @@ void HostedRun::Stopped() {
   if (!NobodyToContinueUs()) {
     Paint();
     raise(SIGTSTP);
-    real_.Session().Reassert();
+    behind_ = true;  // continued in front or not, the shell had the terminal
   }
   kill(child_, SIGCONT);
-  RepaintAll();
+  if (!behind_) RepaintAll();
+  Behind();
 }
 
 void HostedRun::RepaintAll() {
@@ -268,6 +294,7 @@ void HostedRun::RepaintAll() {
 }
 
 void HostedRun::Paint() {
+  if (Behind()) return;
   painter_.Paint(emulator_, real_.Painter());
   real_.Session().Send(real_.Painter().Take());
   dirty_ = false;
