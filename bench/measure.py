@@ -4,7 +4,8 @@
 For every program, five runs, and the median of each figure:
   paint ms, paint B   from the start until the first screen is out and the output goes quiet
   idle CPU ms, idle B over 10 s of waiting for a key (clocks running)
-  key ms, key B       one Down arrow inside an open pull-down (dialog, whiptail: their list)
+  key ms, key B       one Down arrow inside an open pull-down (dialog, whiptail: their list);
+                      for kortools --mouse a notch of the wheel, which stands for Down
   exit ms             from the key that leaves (Esc at the bar) until the process has ended
   RSS, PSS, private   peak resident set, proportional and private memory (kB, /proc)
 
@@ -161,9 +162,9 @@ class Peer:
     """How one program is started, opened, moved in, left, and which processes are its own."""
 
     def __init__(self, name, argv, open_keys=(), close=b"", leave=b"\x1b", env=None,
-                 clock=False):
+                 clock=False, move="down"):
         self.name, self.argv, self.open_keys, self.clock = name, argv, open_keys, clock
-        self.close, self.leave = close, leave
+        self.close, self.leave, self.move = close, leave, move
         self.extra_env = env or {}
 
     def setup(self, workdir):
@@ -210,6 +211,9 @@ def peers(kortools):
     return [
         # At the bar, Down opens the File pull-down; Esc closes it, a second Esc leaves.
         Peer("kortools", [kortools], open_keys=(down,), close=b"\x1b", clock=True),
+        # The same with the mouse on: a notch of the wheel (an SGR report) stands for Down.
+        Peer("kortools --mouse", [kortools, "--mouse"], open_keys=(down,), close=b"\x1b",
+             clock=True, move=b"\x1b[<65;5;5M"),
         Peer("dialog", ["dialog", "--menu", "Choose one", "20", "60", "10"] + menu_items()),
         Peer("whiptail", ["whiptail", "--menu", "Choose one", "20", "60", "10"] + menu_items()),
         # F9 takes the bar, Down opens its first pull-down; Esc Esc closes it, F10 leaves.
@@ -253,7 +257,7 @@ def one_run(peer, idle_seconds):
             term.after_tick()
         sent = len(term.output)
         pressed = time.monotonic()
-        term.send(term.key("down"))
+        term.send(term.key(peer.move) if isinstance(peer.move, str) else peer.move)
         figures["key ms"] = 1000 * max(term.last_output - pressed, 0)
         figures["key B"] = len(term.output) - sent
 
@@ -292,7 +296,7 @@ def main():
     parser.add_argument("--kortools", required=True)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--idle", type=float, default=10.0)
-    parser.add_argument("--programs", default="kortools,dialog,whiptail,mc,tmux")
+    parser.add_argument("--programs", default="kortools,kortools --mouse,dialog,whiptail,mc,tmux")
     args = parser.parse_args()
     chosen = args.programs.split(",")
     results = {}

@@ -225,13 +225,29 @@ TEST_F(MouseTest, OffWhileAUtilityHasTheTerminalItself) {
   EXPECT_TRUE(ScreenShows({MenuShows(MailPullDown(), 0)}));
 }
 
+// The about box and the error window stand until a key, and a click is one.
+TEST_F(MouseTest, AClickClosesTheAboutBoxAndTheErrorWindow) {
+  ASSERT_TRUE(StartWithMouse());
+  ASSERT_TRUE(ClickBar(FilePullDown()));
+  ASSERT_TRUE(ClickItem(FilePullDown(), 1));
+  ASSERT_TRUE(ScreenShows({TextAt(34, 11, "KorTools v1.00")}));
+  ASSERT_TRUE(term_.Click(70, 23));
+  ASSERT_TRUE(ScreenShows({MenuShows(FilePullDown(), 1)}));
+  ASSERT_TRUE(ClickBar(KorUtilsPullDown()));
+  ASSERT_TRUE(ClickItem(KorUtilsPullDown(), 2));  // Phrasely, which is not there
+  ASSERT_TRUE(ScreenShows({TextAt(37, 10, " Error ")}));
+  ASSERT_TRUE(term_.Click(5, 23, kRightButton));
+  EXPECT_TRUE(ScreenShows({MenuShows(KorUtilsPullDown(), 2)}));
+}
+
 // The setup screen's field rows, in the order Tab moves through them.
 constexpr int kSetupRows[] = {8, 9, 12, 13, 14, 15, 16, 17, 18};
 
-class MouseSetupTest : public MouseTest {
+// On each terminal the mouse is tested on.
+class MouseSetupTest : public MouseTest, public ::testing::WithParamInterface<TermCase> {
  protected:
   ::testing::AssertionResult OpenSetupByMouse() {
-    if (auto started = StartWithMouse(); !started) return started;
+    if (auto started = StartWithMouse(MouseOptions(GetParam().term)); !started) return started;
     if (!ClickBar(FilePullDown()) || !ClickItem(FilePullDown(), 0)) {
       return ::testing::AssertionFailure() << "no click sent";
     }
@@ -241,7 +257,7 @@ class MouseSetupTest : public MouseTest {
 
 // On its prompt or in its edit area, every field becomes current when clicked, in any order;
 // the value typed there is what F10 saves.
-TEST_F(MouseSetupTest, AClickOnAFieldMakesItCurrentAndF10SavesWhatWasTyped) {
+TEST_P(MouseSetupTest, AClickOnAFieldMakesItCurrentAndF10SavesWhatWasTyped) {
   ASSERT_TRUE(OpenSetupByMouse());
   for (int field = 8; field >= 0; --field) {
     const int col = field % 2 == 0 ? 14 : 31;  // the prompt, or the edit area
@@ -262,7 +278,7 @@ TEST_F(MouseSetupTest, AClickOnAFieldMakesItCurrentAndF10SavesWhatWasTyped) {
   EXPECT_NE(dir_.ReadFile("kortools.cfg").find("-clickedx"), std::string::npos);
 }
 
-TEST_F(MouseSetupTest, TheRightButtonLeavesWithoutSaving) {
+TEST_P(MouseSetupTest, TheRightButtonLeavesWithoutSaving) {
   ASSERT_TRUE(OpenSetupByMouse());
   ASSERT_TRUE(term_.Click(30, kSetupRows[2]));
   ASSERT_TRUE(term_.Send("-gone"));
@@ -274,7 +290,7 @@ TEST_F(MouseSetupTest, TheRightButtonLeavesWithoutSaving) {
 
 // The help of the setup screen: Screen saver's topic ends in "See also: Time picture, all
 // topics." on row 19, from column 12.
-TEST_F(MouseSetupTest, AClickOnACrossReferenceFollowsItAndTheRightButtonCloses) {
+TEST_P(MouseSetupTest, AClickOnACrossReferenceFollowsItAndTheRightButtonCloses) {
   ASSERT_TRUE(OpenSetupByMouse());
   ASSERT_TRUE(Press({static_cast<VTermKey>(VTERM_KEY_FUNCTION(1))}));
   ASSERT_TRUE(ScreenShows({TextAt(33, 7, " Screen saver "), TextAt(22, 19, "Time picture")}));
@@ -293,7 +309,7 @@ TEST_F(MouseSetupTest, AClickOnACrossReferenceFollowsItAndTheRightButtonCloses) 
 
 // Thirty topics: the index is longer than its 13 rows and has a scroll bar on the frame's
 // right line (column 70): arrows on rows 8 and 20, the track between them.
-TEST_F(MouseSetupTest, TheIndexScrollBarsEndsMoveALineAndItsTrackJumps) {
+TEST_P(MouseSetupTest, TheIndexScrollBarsEndsMoveALineAndItsTrackJumps) {
   std::string source = "@width 61\n";
   std::string index = "@index";
   for (int topic = 1; topic <= 30; ++topic) {
@@ -327,6 +343,11 @@ TEST_F(MouseSetupTest, TheIndexScrollBarsEndsMoveALineAndItsTrackJumps) {
   ASSERT_TRUE(term_.Click(30, 10));
   EXPECT_TRUE(ScreenShows({TextAt(12, 8, "Topic 19"), TextAt(35, 7, " Topic 19 ")}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Terms, MouseSetupTest,
+                         ::testing::Values(TermCase{"Xterm", "xterm-256color"},
+                                           TermCase{"Tmux", "tmux-256color"}),
+                         CaseName());
 
 // Reports as an xterm with its mouse on would send them: a press and a release on the bar's
 // KorUtils entry, in every form.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/settings.h"
@@ -49,7 +50,10 @@ class ClockedBackend : public test::MemoryBackend {
   std::function<void()> onWait;
   int timedWaits = 0;
 
-  void KeyAt(std::int64_t at, Key key) { events_.emplace(at, key); }
+  void KeyAt(std::int64_t at, Key key) { events_.emplace(at, BackendInput{key}); }
+  void MouseAt(std::int64_t at, const MouseEvent& event) {
+    events_.emplace(at, BackendInput{event});
+  }
   // A wait ends at that moment without a key, as a signal would end it.
   void StopAt(std::int64_t at) { events_.emplace(at, std::nullopt); }
 
@@ -72,7 +76,13 @@ class ClockedBackend : public test::MemoryBackend {
  private:
   void ReleaseDue() {
     while (!events_.empty() && events_.begin()->first <= now) {
-      if (events_.begin()->second) PushKeys({*events_.begin()->second});
+      if (const auto& input = events_.begin()->second) {
+        if (const Key* key = std::get_if<Key>(&*input)) {
+          PushKeys({*key});
+        } else {
+          PushMouse({std::get<MouseEvent>(*input)});
+        }
+      }
       events_.erase(events_.begin());
     }
   }
@@ -84,7 +94,7 @@ class ClockedBackend : public test::MemoryBackend {
     return true;
   }
 
-  std::multimap<std::int64_t, std::optional<Key>> events_;
+  std::multimap<std::int64_t, std::optional<BackendInput>> events_;
   int spins_ = 0;
   bool stuck_ = false;
 };
@@ -410,6 +420,22 @@ TEST_F(SaverTest, KeyWhileBlackRestoresEverythingAndIsSwallowed) {
   EXPECT_EQ(CursorSave(), (CursorState{12, 7, CursorShape::FullBlock}));
   EXPECT_EQ(TextWindow(), (Rect{5, 4, 40, 20}));
   EXPECT_EQ(TextAttr(), 0x1E);
+}
+
+// With the mouse, a click wakes the screen as a key does, and is not acted on.
+TEST_F(SaverTest, AClickWhileBlackOnlyWakes) {
+  ASSERT_TRUE(MouseInstall());
+  Mouse().chord = true;
+  const std::int64_t start = At(8, 15, 0);
+  bool sawBlank = false;
+  backend.onWait = [&] { sawBlank = sawBlank || Blanked(); };
+  backend.MouseAt(start + 200'000, {kMouseButtonLeft, true, 0, 40, 12});
+  backend.MouseAt(start + 200'500, {0, false, 0, 40, 12});
+  backend.MouseAt(start + 201'000, {kMouseButtonRight, true, 0, 40, 12});
+  backend.MouseAt(start + 201'000, {0, false, 0, 40, 12});
+  EXPECT_EQ(ReadFrom(start), kMouseRight);
+  EXPECT_TRUE(sawBlank);
+  EXPECT_FALSE(Blanked());
 }
 
 TEST_F(SaverTest, SwallowedKeyStartsTheDelayAfresh) {
