@@ -13,61 +13,17 @@
 #include <vector>
 
 #include "tests/support/case_name.h"
+#include "tests/support/run_log_reader.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_dir.h"
 
 namespace kor {
 namespace {
 
+using test::LogFields;
+using test::LogWords;
 using test::ScopedEnvironment;
 using test::Variables;
-
-// A reader of the log's format, as a sysop's script would have it: fields at tabs, words at
-// blanks, quoted words unescaped.
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  for (const char c : line) {
-    if (c == '\t') {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
-int HexDigit(char c) {
-  return c <= '9' ? c - '0' : c - 'A' + 10;
-}
-
-std::vector<std::string> Words(const std::string& field) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i <= field.size()) {
-    std::string word;
-    if (i < field.size() && field[i] == '"') {
-      for (++i; i < field.size() && field[i] != '"'; ++i) {
-        if (field[i] != '\\') {
-          word += field[i];
-          continue;
-        }
-        const char e = field[++i];
-        if (e == 'x') {
-          word += static_cast<char>(HexDigit(field[i + 1]) * 16 + HexDigit(field[i + 2]));
-          i += 2;
-        } else {
-          word += e == 't' ? '\t' : e == 'n' ? '\n' : e == 'r' ? '\r' : e;
-        }
-      }
-      ++i;  // the closing quote
-    } else {
-      for (; i < field.size() && field[i] != ' '; ++i) word += field[i];
-    }
-    words.push_back(word);
-    ++i;  // the blank
-  }
-  return words;
-}
 
 struct WordCase {
   const char* name;
@@ -96,7 +52,7 @@ class LogWordTest : public ::testing::TestWithParam<WordCase> {};
 TEST_P(LogWordTest, IsQuotedOnlyWhereItMustBeAndReadsBack) {
   const std::string written = LogWord(GetParam().word);
   EXPECT_EQ(written, GetParam().written);
-  EXPECT_EQ(Words(written), std::vector<std::string>{GetParam().word});
+  EXPECT_EQ(LogWords(written), std::vector<std::string>{GetParam().word});
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, LogWordTest, ::testing::ValuesIn(kWordCases), test::CaseName());
@@ -164,12 +120,12 @@ TEST(RunLogTest, ALineSplitsIntoItsFieldsAndWordsWhateverTheArgumentsHold) {
   const std::string line = RunLogLine(At(2026, 12, 26, 10, 5, 21, 0), "\"TASK=a b\"", result);
   ASSERT_EQ(line.back(), '\n');
   EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line";
-  const std::vector<std::string> fields = Fields(line.substr(0, line.size() - 1));
+  const std::vector<std::string> fields = LogFields(line.substr(0, line.size() - 1));
   ASSERT_EQ(fields.size(), 5u) << line;
-  EXPECT_EQ(Words(fields[1]), std::vector<std::string>{"TASK=a b"});
+  EXPECT_EQ(LogWords(fields[1]), std::vector<std::string>{"TASK=a b"});
   std::vector<std::string> command = {result.call.program};
   command.insert(command.end(), result.call.arguments.begin(), result.call.arguments.end());
-  EXPECT_EQ(Words(fields[2]), command) << fields[2];
+  EXPECT_EQ(LogWords(fields[2]), command) << fields[2];
   EXPECT_EQ(fields[3], "exit 1");
   EXPECT_EQ(fields[4], "61.000s");
 }
@@ -218,7 +174,7 @@ TEST(RunLogTest, TwoProcessesAppendingAtOnceTearNoLine) {
   std::ifstream in(path);
   std::map<char, int> next = {{'a', 0}, {'b', 0}};
   for (std::string line; std::getline(in, line);) {
-    const std::vector<std::string> fields = Fields(line);
+    const std::vector<std::string> fields = LogFields(line);
     ASSERT_EQ(fields.size(), 5u) << line.substr(0, 80);
     ASSERT_EQ(fields[1].size(), 1u);
     const char mark = fields[1][0];
