@@ -61,22 +61,27 @@ void DrawMovingText(Wait& wait, std::int64_t now) {
   ScreenWrite(wait.col + 6, wait.row + 2, CurrentTimeText(kSaverTimePicture), MapAttr(kTimeAttr));
 }
 
+// Showing the window saves the screen and blacks it; the pass of the text follows at once, so
+// that the black screen never shows without it. Without a window the clock goes on.
 void Pass(Wait& wait, std::int64_t delay) {
   const std::int64_t now = MonotonicMs();
-  if (WindowIsShown(state.window)) {
+  const bool due = delay > 0 && now - wait.start > delay;
+  if (WindowIsShown(state.window) || (due && WindowShow(state.window))) {
     DrawMovingText(wait, now);
     return;
   }
-  // Showing the window saves the screen and blacks it; the text follows on the next pass.
-  // Without a window the clock goes on.
-  if (delay > 0 && now - wait.start > delay && WindowShow(state.window)) return;
   ScreenWrite(kClockCol, kClockRow, CurrentTimeText(CountedText(settings.timePicture)),
               MapAttr(kTimeAttr));
 }
 
-// Up to just past the next whole second, so that the clock shows every second.
-int TimeoutToNextSecond() {
-  return kMsPerSecond - MillisecondsOfDay() % kMsPerSecond + kWakeAfterSecondMs;
+// Up to just past the next whole second, so that the clock shows every second; sooner when the
+// moving text is due to move: on whole seconds alone, a move due just after the tenth would
+// wait for the eleventh.
+int TimeoutToNextPass(const Wait& wait) {
+  const int nextSecond = kMsPerSecond - MillisecondsOfDay() % kMsPerSecond + kWakeAfterSecondMs;
+  if (!wait.drawn) return nextSecond;
+  const std::int64_t untilMove = wait.lastDraw + kRedrawMs + 1 - MonotonicMs();
+  return static_cast<int>(std::clamp<std::int64_t>(untilMove, 0, nextSecond));
 }
 
 }  // namespace
@@ -103,7 +108,7 @@ Key SaverReadKey() {
     wait.start = MonotonicMs();
     while (!KeyPressed()) {
       Pass(wait, delay);
-      KeyWait(TimeoutToNextSecond());
+      KeyWait(TimeoutToNextPass(wait));
     }
     if (!WindowIsShown(state.window)) return ReadKey();
     WindowHideTop();

@@ -1,7 +1,11 @@
 // The screen saver in real time: with one idle minute in kortools.cfg the screen goes black
 // with the wandering name, and the first key brings the screen back without acting.
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/harness/screen_picture.h"
 #include "tests/e2e/menu_fixture.h"
@@ -67,6 +71,65 @@ TEST_F(ScreenSaverTest, BlanksAfterTheIdleMinuteAndTheFirstKeyOnlyWakes) {
   ASSERT_TRUE(ScreenShows({PictureIs(menu)})) << "the screen is not back as it was";
   ASSERT_TRUE(Press(kUp));
   EXPECT_TRUE(ScreenShows({MenuShows(KorUtilsPullDown(), 1)}));
+}
+
+// Where the name stands, if anywhere.
+struct NamePlace {
+  int col = 0;
+  int row = 0;
+  bool operator==(const NamePlace&) const = default;
+};
+
+std::optional<NamePlace> FindName(const Emulator& screen) {
+  for (int row = 1; row <= kTermRows; ++row) {
+    const std::size_t at = screen.RowText(row).find(kName);
+    if (at != std::string::npos) return NamePlace{static_cast<int>(at) + 1, row};
+  }
+  return std::nullopt;
+}
+
+bool AllBlank(const Emulator& screen) {
+  for (int row = 1; row <= kTermRows; ++row) {
+    if (!TrimmedRow(screen, row).empty()) return false;
+  }
+  return true;
+}
+
+// The blank screen comes with the name already on it, and the name moves every ten seconds,
+// as read off the screen while it happens. A move to the very place it left cannot be seen, so
+// a gap of two moves counts as two.
+TEST_F(ScreenSaverTest, TheNameComesWithTheBlankAndMovesEveryTenSeconds) {
+  ASSERT_TRUE(dir_.WriteFile("kortools.cfg", OneMinuteRecord()));
+  ASSERT_TRUE(StartAtTheBar());
+  constexpr int kMoves = 3;
+  int blankWithoutName = 0;
+  std::vector<steady_clock::time_point> moves;
+  std::optional<NamePlace> last;
+  const auto watch = [&](const Emulator& screen) {
+    if (!BlankProblem(screen).empty()) {
+      blankWithoutName += AllBlank(screen) ? 1 : 0;
+      return false;
+    }
+    const std::optional<NamePlace> name = FindName(screen);
+    if (name != last) moves.push_back(steady_clock::now());
+    last = name;
+    return moves.size() > kMoves;
+  };
+  ASSERT_TRUE(term_.WaitFor(
+      watch, std::chrono::minutes(1) + (kMoves + 1) * std::chrono::seconds(10) + 3 * kPatience))
+      << moves.size() << " places of the name seen";
+  EXPECT_EQ(blankWithoutName, 0) << "the black screen showed without the name";
+  constexpr auto kMove = std::chrono::milliseconds(10'000);
+  constexpr auto kJitter = std::chrono::milliseconds(400);
+  std::string gaps;
+  for (std::size_t i = 1; i < moves.size(); ++i) {
+    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(moves[i] - moves[i - 1]);
+    gaps += (gaps.empty() ? "" : " ") + std::to_string(gap.count());
+    const auto steps = std::max<std::int64_t>(1, (gap + kMove / 2) / kMove);
+    EXPECT_LE(std::chrono::abs(gap - steps * kMove), kJitter)
+        << "move " << i << " came " << gap.count() << " ms after the one before";
+  }
+  RecordProperty("MoveGapsMs", gaps);
 }
 
 }  // namespace

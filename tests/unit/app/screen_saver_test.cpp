@@ -42,13 +42,21 @@ std::int32_t SecondsOfDay(std::int64_t ms) {
 }
 
 // Time passes only while the program waits: a wait lasts its timeout, or less when a scripted
-// key or stop comes first. Every timed wait must end just after the clock's next whole second.
+// key or stop comes first. Every timed wait must end just after the clock's next whole second;
+// only while mayEndSooner says so may it end before.
 class ClockedBackend : public test::MemoryBackend {
  public:
   std::int64_t now = 0;  // milliseconds since the first midnight
   // Called at the start of each timed wait, so it sees the screen each pass left.
   std::function<void()> onWait;
+  std::function<void()> onPresent;  // after each frame is taken
+  std::function<bool()> mayEndSooner;
   int timedWaits = 0;
+
+  void Present(const ScreenFrame& frame) override {
+    MemoryBackend::Present(frame);
+    if (onPresent) onPresent();
+  }
 
   void KeyAt(std::int64_t at, Key key) { events_.emplace(at, BackendInput{key}); }
   void MouseAt(std::int64_t at, const MouseEvent& event) {
@@ -65,7 +73,9 @@ class ClockedBackend : public test::MemoryBackend {
     spins_ = 0;
     ++timedWaits;
     const std::int64_t nextSecond = (now / 1000 + 1) * 1000;
-    EXPECT_GT(now + timeoutMs, nextSecond) << "wait at " << now;
+    if (!mayEndSooner || !mayEndSooner()) {
+      EXPECT_GT(now + timeoutMs, nextSecond) << "wait at " << now;
+    }
     EXPECT_LE(now + timeoutMs, nextSecond + 20) << "wait at " << now;
     if (onWait) onWait();
     now = std::min(now + timeoutMs, events_.begin()->first);
@@ -117,6 +127,8 @@ class SaverTest : public ::testing::Test {
     ASSERT_TRUE(WindowMake(saverWindow, 1, 1, kScreenCols, kScreenRows, false, true, false, 0x00,
                            0x00, 0x00, ""));
     SaverUseWindow(saverWindow.get());
+    // The moving text may be due to move between two seconds.
+    backend.mayEndSooner = [this] { return Blanked() && FindName(); };
   }
   void TearDown() override {
     EXPECT_EQ(backend.StarvedReads(), 0);
@@ -266,7 +278,7 @@ struct BlankCase {
 
 constexpr std::int64_t kHourMs = 3'600'000;
 
-TEST_F(SaverTest, BlanksOnceMoreThanTheDelayHasPassedAndDrawsOnTheNextPass) {
+TEST_F(SaverTest, BlanksOnceMoreThanTheDelayHasPassedWithTheTextAtOnce) {
   const BlankCase cases[] = {
       {"morning", At(10, 0, 0)},
       {"over midnight", At(23, 59, 0)},
@@ -282,7 +294,6 @@ TEST_F(SaverTest, BlanksOnceMoreThanTheDelayHasPassedAndDrawsOnTheNextPass) {
     SCOPED_TRACE(c.name);
     SetUp();
     std::optional<std::int64_t> blankedAt;
-    std::optional<std::int64_t> drawnAt;
     backend.onWait = [&] {
       if (!Blanked()) {
         ASSERT_FALSE(blankedAt) << "the screen came back without a key";
@@ -291,16 +302,13 @@ TEST_F(SaverTest, BlanksOnceMoreThanTheDelayHasPassedAndDrawsOnTheNextPass) {
         if (backend.now >= c.start + 60'000 && wallShift == 0) wallShift = c.wallStep;
         return;
       }
-      if (!blankedAt) {
-        blankedAt = backend.now;
-        EXPECT_TRUE(AllBlack()) << "nothing but black on the pass that blanks";
-        return;
-      }
-      if (!drawnAt) drawnAt = backend.now;
+      if (!blankedAt) blankedAt = backend.now;
       const std::optional<Placed> name = FindName();
-      ASSERT_TRUE(name);
+      ASSERT_TRUE(name) << "the black screen waits without the text";
       ExpectMovingText(*name);
     };
+    int blackShown = 0;
+    backend.onPresent = [&] { blackShown += Blanked() && AllBlack() ? 1 : 0; };
     backend.StopAt(c.start + kDelay3Ms);
     backend.StopAt(c.start + kDelay3Ms + 10);
     backend.KeyAt(c.start + kDelay3Ms + 5000, 'a');
@@ -308,15 +316,17 @@ TEST_F(SaverTest, BlanksOnceMoreThanTheDelayHasPassedAndDrawsOnTheNextPass) {
     EXPECT_EQ(ReadFrom(c.start), 'b');
     ASSERT_TRUE(blankedAt);
     EXPECT_EQ(*blankedAt, c.start + kDelay3Ms + 10);
-    ASSERT_TRUE(drawnAt);
-    EXPECT_LE(*drawnAt, *blankedAt + 1010) << "the text comes with the next pass";
+    EXPECT_EQ(blackShown, 0) << "the black screen was shown without the text";
     EXPECT_EQ(wallShift, c.wallStep);
   }
 }
 
-TEST_F(SaverTest, MovingTextIsRedrawnOnlyAfterMoreThanTenSeconds) {
+// More than ten seconds after the last move, and no later than one wake after that: the passes
+// on whole seconds alone would make it eleven.
+TEST_F(SaverTest, MovingTextMovesJustAfterEveryTenSeconds) {
   const BlankCase cases[] = {
       {"morning", At(10, 0, 0)},
+      {"odd hundredths", At(10, 0, 0, 730)},
       {"over midnight", At(23, 55, 0)},
       {"wall clock back an hour", At(10, 0, 0), -kHourMs},
       {"wall clock back over midnight", At(23, 55, 0), -kHourMs},
@@ -332,8 +342,7 @@ TEST_F(SaverTest, MovingTextIsRedrawnOnlyAfterMoreThanTenSeconds) {
       ExpectMovingText(*FindName());
       if (ScreenCellAt(80, 25).ch != 'X') {
         draws.push_back(backend.now);
-        backend.StopAt(backend.now + 10'000);
-        backend.StopAt(backend.now + 10'010);
+        backend.StopAt(backend.now + 10'000);  // a pass at exactly ten seconds moves nothing
       }
       ScreenWrite(80, 25, "X", 0x00);
       // Halfway through the blank minutes, which for the late start is just past midnight.
@@ -344,7 +353,10 @@ TEST_F(SaverTest, MovingTextIsRedrawnOnlyAfterMoreThanTenSeconds) {
     backend.KeyAt(end, 'b');
     EXPECT_EQ(ReadFrom(c.start), 'b');
     ASSERT_GE(draws.size(), 9u);
-    for (std::size_t i = 1; i < draws.size(); ++i) EXPECT_EQ(draws[i] - draws[i - 1], 10'010);
+    for (std::size_t i = 1; i < draws.size(); ++i) {
+      EXPECT_GT(draws[i] - draws[i - 1], 10'000) << "move " << i;
+      EXPECT_LE(draws[i] - draws[i - 1], 10'010) << "move " << i;
+    }
     if (c.start > At(20, 0, 0)) {
       EXPECT_GT(draws.back(), kDayMs) << "redraws go on after midnight";
     }
