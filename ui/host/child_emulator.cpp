@@ -1,11 +1,20 @@
 #include "ui/host/child_emulator.h"
 
+#include <wchar.h>
+
 #include <algorithm>
 
 namespace kor {
 namespace {
 
 constexpr char32_t kRightHalf = 0xFFFFFFFF;  // libvterm's mark on a wide character's right half
+// libvterm fails on a wide character in a single column.
+constexpr int kLeastCols = 2;
+
+// libvterm decodes overlong and five- and six-byte forms into values no terminal can show.
+char32_t Showable(char32_t ch) {
+  return ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF) ? char32_t{0xFFFD} : ch;
+}
 
 ChildColour FromVTerm(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
@@ -23,9 +32,9 @@ ChildColour FromVTerm(const VTermColor& colour, bool foreground) {
 }  // namespace
 
 ChildEmulator::ChildEmulator(int rows, int cols, bool utf8)
-    : vt_(vterm_new(std::max(rows, 1), std::max(cols, 1))),
+    : vt_(vterm_new(std::max(rows, 1), std::max(cols, kLeastCols))),
       rows_(std::max(rows, 1)),
-      cols_(std::max(cols, 1)) {
+      cols_(std::max(cols, kLeastCols)) {
   vterm_set_utf8(vt_.get(), utf8 ? 1 : 0);
   vterm_output_set_callback(vt_.get(), OnOutput, this);
   screen_ = vterm_obtain_screen(vt_.get());
@@ -42,7 +51,7 @@ void ChildEmulator::Feed(std::string_view bytes) {
 
 void ChildEmulator::Resize(int rows, int cols) {
   rows_ = std::max(rows, 1);
-  cols_ = std::max(cols, 1);
+  cols_ = std::max(cols, kLeastCols);
   vterm_set_size(vt_.get(), rows_, cols_);
 }
 
@@ -51,7 +60,7 @@ ChildCell ChildEmulator::FromVTerm(const VTermScreenCell& cell) {
   if (cell.chars[0] == kRightHalf) {
     out.width = 0;
   } else if (cell.chars[0] != 0) {
-    std::copy_n(cell.chars, kCellChars, out.chars.begin());
+    std::transform(cell.chars, cell.chars + kCellChars, out.chars.begin(), Showable);
     out.width = cell.width == 2 ? 2 : 1;
   }
   out.fg = kor::FromVTerm(cell.fg, true);
@@ -66,7 +75,18 @@ ChildCell ChildEmulator::FromVTerm(const VTermScreenCell& cell) {
 ChildCell ChildEmulator::CellAt(int row, int col) const {
   VTermScreenCell cell{};
   if (!vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell)) return {};
-  return FromVTerm(cell);
+  ChildCell out = FromVTerm(cell);
+  // libvterm keeps half a wide character where one half was written over: a narrow character
+  // over the left half leaves the right half's mark (shown blank), one over the right half
+  // leaves the wide character in one column (shown blank too, as terminals do).
+  const int columns = wcwidth(static_cast<wchar_t>(out.chars[0]));
+  if (out.width == 2 && columns == 1) out.width = 1;
+  const bool halfLeft = out.width == 1 && columns == 2;
+  if (halfLeft || (out.width == 0 && (col == 0 || CellAt(row, col - 1).width != 2))) {
+    out.width = 1;
+    out.chars = ChildCell{}.chars;
+  }
+  return out;
 }
 
 ChildCursor ChildEmulator::Cursor() const {

@@ -50,6 +50,7 @@ class ChildEmulator {
 
   // What the child wrote.
   void Feed(std::string_view bytes);
+  // At least one row and two columns, whatever is asked.
   void Resize(int rows, int cols);
   int Rows() const { return rows_; }
   int Cols() const { return cols_; }

@@ -259,7 +259,7 @@ void HostedRun::FollowSize() {
   const TerminalSize size = real_.Size();
   if (size.rows > 0 && size.cols > 0) {
     emulator_.Resize(size.rows, size.cols);
-    if (masterOpen_) pty_.Resize(size.rows, size.cols);
+    if (masterOpen_) pty_.Resize(emulator_.Rows(), emulator_.Cols());
   }
 }
 
@@ -317,9 +317,11 @@ std::optional<RunResult> HostProgram(std::string_view commandLine, bool viaShell
   };
   if (result.call.program.empty()) return notStarted(ENOENT);
   const TerminalSize size = real->Size();
-  ChildTerminal pty;
-  if (!pty.Open(size.rows, size.cols, TerminalSession::ShellModes())) return std::nullopt;
   ChildEmulator emulator(size.rows, size.cols, LocaleIsUtf8());
+  ChildTerminal pty;  // of the emulator's size, which has a least one
+  if (!pty.Open(emulator.Rows(), emulator.Cols(), TerminalSession::ShellModes())) {
+    return std::nullopt;
+  }
   emulator.Feed(startText);
   // Ctrl-C and Ctrl-\ reach the child as characters; sent to the program as signals while
   // a child runs, they are nobody's.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "tests/support/ansi_codes.h"
@@ -74,6 +75,23 @@ TEST_F(ChildPainterTest, AWideCharacterOverwrittenByNarrowOnesIsPaintedRight) {
   child_.Feed("\x1b[1;1Hab");
   Paint();
   ExpectTheTerminalShowsTheChildsScreen();
+}
+
+// Half a wide character written over leaves the other half blank, in one column, on the
+// child's screen and on the terminal alike.
+TEST_F(ChildPainterTest, HalfAWideCharacterWrittenOverLeavesABlank) {
+  const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  child_.Feed("\xe6\x97\xa5\xe6\x9c\xac");
+  Paint();
+  child_.Feed("\x1b[1;2Hx\x1b[1;3Hy");
+  Paint();
+  EXPECT_EQ(child_.CellAt(0, 0), ChildCell{});
+  EXPECT_EQ(child_.CellAt(0, 1).chars[0], U'x');
+  EXPECT_EQ(child_.CellAt(0, 2).chars[0], U'y');
+  EXPECT_EQ(child_.CellAt(0, 3), ChildCell{});
+  ExpectTheTerminalShowsTheChildsScreen();
+  std::setlocale(LC_CTYPE, locale.c_str());
 }
 
 TEST_F(ChildPainterTest, ScrollingAndClearingAreFollowed) {
