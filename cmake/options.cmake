@@ -1,4 +1,10 @@
 # One place for the warnings and build options every target of the project gets.
+
+# Optimised builds carry the hardening Debian builds its packages with. _FORTIFY_SOURCE needs
+# optimisation, and the sanitizers check the same calls themselves without its wrappers.
+set(kortools_optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+set(kortools_fortify "$<AND:${kortools_optimised},$<NOT:$<BOOL:${KORTOOLS_SANITIZE}>>>")
+
 function(kortools_apply_options target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
@@ -7,6 +13,14 @@ function(kortools_apply_options target)
   if(KORTOOLS_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # The -U keeps a compiler that defines its own level from warning of a redefinition.
+  target_compile_options(${target} PRIVATE
+    $<${kortools_optimised}:-fstack-protector-strong>
+    $<${kortools_fortify}:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>
+    # Unused functions and data drop out at link time (--gc-sections below).
+    $<${kortools_optimised}:-ffunction-sections -fdata-sections>)
+  target_link_options(${target} PRIVATE
+    $<${kortools_optimised}:LINKER:-z,relro,-z,now LINKER:--gc-sections>)
   if(KORTOOLS_BUILD_FUZZERS)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()

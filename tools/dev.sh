@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine for KorTools, builds it, and then starts the program, starts it on
 # the demo board, or runs every test.
-#   tools/dev.sh run    install what is missing, build, start kortools in the current directory
+#   tools/dev.sh run    install what building and running need, build, start kortools in the
+#                       current directory
 #   tools/dev.sh demo   the same, in a temporary copy of demo/ with stand-ins for the utilities
-#   tools/dev.sh test   install what is missing, then every test in four builds (tools/test_all.sh)
+#   tools/dev.sh test   install that and the test and fuzz tools, then every test in four builds
+#                       (tools/test_all.sh)
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$repo/build"
-packages=(g++ cmake make pkg-config libncurses-dev ncurses-term libgtest-dev libvterm-dev clang-tidy)
-packages+=(man-db groff-base dpkg-dev)  # the manual page and Debian package tests
-packages+=(locales)  # the locale sources the tests build an ISO-8859-1 locale from
-packages+=(clang-14 libclang-rt-14-dev)  # the clang build and the fuzz targets
+# What building and running need: the compiler, the build tools, ncursesw, libvterm (which
+# keeps a hosted child's screen), and the terminal descriptions beyond the common ones.
+run_packages=(g++ cmake make pkg-config libncurses-dev libvterm-dev ncurses-term)
+# What the tests add: GoogleTest, clang-tidy, the manual page and Debian package checks, the
+# locale sources the tests build an ISO-8859-1 locale from, and clang for its build and the
+# fuzz targets.
+test_packages=(libgtest-dev clang-tidy man-db groff-base dpkg-dev lintian locales)
+test_packages+=(clang-14 libclang-rt-14-dev)
 
+# install_missing PACKAGES...: installs those of them not yet installed.
 install_missing() {
-  local missing=()
+  local packages=("$@") missing=()
+  echo "KorTools needs the Debian packages: ${packages[*]}"
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
@@ -66,17 +74,17 @@ build() {
 
 case "${1:-}" in
   run)
-    install_missing
+    install_missing "${run_packages[@]}"
     build_quietly
     exec "$build/app/kortools"
     ;;
   demo)
-    install_missing
+    install_missing "${run_packages[@]}"
     build_quietly
     run_demo
     ;;
   test)
-    install_missing
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
     exec bash "$repo/tools/test_all.sh"
     ;;
   *)

@@ -1,13 +1,15 @@
 #!/bin/sh
-# Installs the build into a temporary prefix (install), or builds the Debian package and
-# unpacks it there (deb), and runs the installed-copy tests on it. Nothing is installed on
-# the machine.
-#   installed_copy_test.sh install|deb BUILD_DIR TESTS VERSION
+# Installs the build into a temporary prefix (install), or builds the Debian package, checks
+# it with lintian and unpacks it there (deb), and runs the installed-copy tests on it. Nothing
+# is installed on the machine. HARDENED (1 or 0) tells whether the build is an optimised one,
+# whose programs lintian must find hardened.
+#   installed_copy_test.sh install|deb BUILD_DIR TESTS VERSION HARDENED
 set -u
 mode=$1
 build=$2
 tests=$3
 version=$4
+hardened=$5
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 
@@ -28,7 +30,7 @@ case "$mode" in
     prefix=$work/prefix
     ;;
   deb)
-    for tool in cpack dpkg-deb dpkg-shlibdeps; do
+    for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
       command -v "$tool" >/dev/null || { echo "$tool is missing: skipped" >&2; exit 77; }
     done
     cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/log" 2>&1 ||
@@ -45,10 +47,21 @@ case "$mode" in
       field Depends | grep -q "$library" || fail "Depends lacks $library: $(field Depends)"
     done
     dpkg -x "$deb" "$work/root" || fail "dpkg -x failed"
+    changes=$work/root/usr/share/doc/kortools/changelog.Debian.gz
+    [ "$(gzip -dc "$changes" | sed -n '1s/^kortools (\([^)]*\)).*/\1/p')" = "$version" ] ||
+      fail "changelog.Debian.gz does not begin with version $version"
+    # Any error or warning fails; so does, in an optimised build, the hardening lintian only
+    # mentions as information.
+    lintian -EvIL +pedantic "$deb" >"$work/lintian" 2>&1
+    grep -E '^[EW]: ' "$work/lintian" >&2 && fail "lintian found errors or warnings"
+    if [ "$hardened" = 1 ]; then
+      grep -E '^I: .*(hardening-no-|binary-has-unneeded-section)' "$work/lintian" >&2 &&
+        fail "lintian found the programs not hardened"
+    fi
     prefix=$work/root/usr
     ;;
   *)
-    fail "usage: installed_copy_test.sh install|deb BUILD_DIR TESTS VERSION"
+    fail "usage: installed_copy_test.sh install|deb BUILD_DIR TESTS VERSION HARDENED"
     ;;
 esac
 

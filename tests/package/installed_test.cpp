@@ -52,9 +52,12 @@ TEST_F(InstalledTest, EveryFileIsInItsPlace) {
       {"bin/kortools", true},
       {"bin/kortools-makehelp", true},
       {"share/kortools/toolshlp.hlp", false},
-      {"share/man/man1/kortools.1", false},
-      {"share/man/man1/kortools-makehelp.1", false},
-      {"share/doc/kortools/README.md", false},
+      {"share/man/man1/kortools.1.gz", false},
+      {"share/man/man1/kortools-makehelp.1.gz", false},
+      {"share/doc/kortools/README", false},
+      {"share/doc/kortools/copyright", false},
+      {"share/doc/kortools/changelog.gz", false},
+      {"share/doc/kortools/changelog.Debian.gz", false},
   };
   for (const auto& file : files) {
     const fs::path path = Prefix() / file.path;
