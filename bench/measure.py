@@ -29,6 +29,7 @@ import time
 ROWS, COLS = 25, 80
 QUIET = 0.2  # no output for this long: the program has written all it had
 PATIENCE = 10.0
+CURSOR_REQUEST = b"\x1b[6n"
 
 
 class Terminal:
@@ -42,6 +43,7 @@ class Terminal:
             os.execvpe(argv[0], argv, env)
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
         self.output = b""
+        self.answered = 0  # output up to here has had its cursor requests answered
         self.last_output = self.started
         self.status = None
 
@@ -58,7 +60,17 @@ class Terminal:
             return False
         self.output += data
         self.last_output = time.monotonic()
+        self.answer_cursor_requests()
         return True
+
+    def answer_cursor_requests(self):
+        """Answers each cursor position request as a terminal does, without which a program
+        that asks waits out its deadline. Only the line matters here: the lines written before
+        the request, the cursor in column 1 after them."""
+        while (found := self.output.find(CURSOR_REQUEST, self.answered)) >= 0:
+            row = min(self.output.count(b"\n", 0, found) + 1, ROWS)
+            os.write(self.fd, b"\x1b[%d;1R" % row)
+            self.answered = found + len(CURSOR_REQUEST)
 
     def settle(self, since):
         """Feeds output until none has come for QUIET seconds since `since` or the last byte."""

@@ -2,14 +2,16 @@
 # Installs the build into a temporary prefix (install), or builds the Debian package, checks
 # it with lintian and unpacks it there (deb), and runs the installed-copy tests on it. Nothing
 # is installed on the machine. HARDENED (1 or 0) tells whether the build is an optimised one,
-# whose programs lintian must find hardened.
-#   installed_copy_test.sh install|deb BUILD_DIR TESTS VERSION HARDENED
+# whose programs lintian must find hardened; FORTIFIED, whether its compiler fortifies the
+# calls lintian looks for.
+#   installed_copy_test.sh install|deb BUILD_DIR TESTS VERSION HARDENED FORTIFIED
 set -u
 mode=$1
 build=$2
 tests=$3
 version=$4
 hardened=$5
+fortified=$6
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 
@@ -55,13 +57,15 @@ case "$mode" in
     lintian -EvIL +pedantic "$deb" >"$work/lintian" 2>&1
     grep -E '^[EW]: ' "$work/lintian" >&2 && fail "lintian found errors or warnings"
     if [ "$hardened" = 1 ]; then
-      grep -E '^I: .*(hardening-no-|binary-has-unneeded-section)' "$work/lintian" >&2 &&
-        fail "lintian found the programs not hardened"
+      unfortified='^$'
+      [ "$fortified" = 1 ] || unfortified=hardening-no-fortify-functions
+      grep -E '^I: .*(hardening-no-|binary-has-unneeded-section)' "$work/lintian" |
+        grep -Ev "$unfortified" >&2 && fail "lintian found the programs not hardened"
     fi
     prefix=$work/root/usr
     ;;
   *)
-    fail "usage: installed_copy_test.sh install|deb BUILD_DIR TESTS VERSION HARDENED"
+    fail "usage: installed_copy_test.sh install|deb BUILD_DIR TESTS VERSION HARDENED FORTIFIED"
     ;;
 esac
 
