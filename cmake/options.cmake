@@ -1,9 +1,27 @@
 # One place for the warnings and build options every target of the project gets.
+include(CheckIPOSupported)
+include(CheckLinkerFlag)
 
 # Optimised builds carry the hardening Debian builds its packages with. _FORTIFY_SOURCE needs
 # optimisation, and the sanitizers check the same calls themselves without its wrappers.
 set(kortools_optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
 set(kortools_fortify "$<AND:${kortools_optimised},$<NOT:$<BOOL:${KORTOOLS_SANITIZE}>>>")
+
+# The program's code is private memory of the one process that runs it: optimised builds
+# optimise across files at link time, which leaves out more of it, and pack their relative
+# relocations (fewer pages of them read at start). Not with the sanitizers or the fuzzers,
+# whose runtimes want the usual objects.
+if(KORTOOLS_LTO AND NOT KORTOOLS_SANITIZE AND NOT KORTOOLS_BUILD_FUZZERS)
+  check_ipo_supported(RESULT kortools_lto_works OUTPUT kortools_lto_why LANGUAGES CXX)
+  if(kortools_lto_works)
+    foreach(config RELEASE RELWITHDEBINFO MINSIZEREL)
+      set(CMAKE_INTERPROCEDURAL_OPTIMIZATION_${config} ON)
+    endforeach()
+  else()
+    message(STATUS "No link-time optimisation with this compiler: ${kortools_lto_why}")
+  endif()
+endif()
+check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" kortools_packed_relocations)
 
 function(kortools_apply_options target)
   target_compile_options(${target} PRIVATE
@@ -21,6 +39,9 @@ function(kortools_apply_options target)
     $<${kortools_optimised}:-ffunction-sections -fdata-sections>)
   target_link_options(${target} PRIVATE
     $<${kortools_optimised}:LINKER:-z,relro,-z,now LINKER:--gc-sections>)
+  if(kortools_packed_relocations)
+    target_link_options(${target} PRIVATE $<${kortools_optimised}:LINKER:-z,pack-relative-relocs>)
+  endif()
   if(KORTOOLS_BUILD_FUZZERS)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
