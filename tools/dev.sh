@@ -88,7 +88,7 @@ case "${1:-}" in
     exec bash "$repo/tools/test_all.sh"
     ;;
   *)
-    echo "usage: tools/dev.sh run|demo|test" >&2
+    echo "Usage: tools/dev.sh run|demo|test" >&2
     exit 2
     ;;
 esac

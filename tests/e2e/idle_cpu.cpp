@@ -42,7 +42,7 @@ std::optional<long long> CpuTicks(pid_t pid) {
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
   if (seconds <= 0) {
-    std::fprintf(stderr, "usage: %s [seconds] [kortools]\n", argv[0]);
+    std::fprintf(stderr, "Usage: %s [seconds] [kortools]\n", argv[0]);
     return 2;
   }
   const TempDir dir;

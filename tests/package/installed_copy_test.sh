@@ -65,7 +65,7 @@ case "$mode" in
     prefix=$work/root/usr
     ;;
   *)
-    fail "usage: installed_copy_test.sh install|deb BUILD_DIR TESTS VERSION HARDENED FORTIFIED"
+    fail "Usage: installed_copy_test.sh install|deb BUILD_DIR TESTS VERSION HARDENED FORTIFIED"
     ;;
 esac
 
