@@ -113,13 +113,29 @@ Edits ReadEdits(FuzzInput& in) {
   return edits;
 }
 
-// From wherever the free keys left it back to the first field: the field cleared, so that a
-// character the time picture refuses (loaded from the file) does not hold it, then PgUp, or
-// staying in the first field when it holds a value that field refuses. Then each field
-// cleared and typed; a field typed full is left by typing, the others by Tab; F10 at the end
-// of the last, with no key between.
-std::deque<Key> EditKeys(const Edits& edits) {
-  std::deque<Key> keys = {CtrlKey('Y'), kKeyPgUp};
+// A value that shows otherwise than text in its field: a field is only stored when its text
+// changed, so typing what it already shows would keep what it holds (blanks behind, or a
+// number too long for the field) rather than what was typed.
+std::string OtherThan(const std::string& text, const std::string& one, const std::string& two) {
+  return text.find_first_not_of(' ', one.size()) == std::string::npos &&
+                 text.compare(0, one.size(), one) == 0
+             ? two
+             : one;
+}
+
+Edits Sentinels(const Edits& edits) {
+  Edits sentinels;
+  sentinels.minutes = OtherThan(edits.minutes, "1", "2");
+  sentinels.picture = OtherThan(edits.picture, "t", "tt");
+  for (std::size_t slot = 0; slot < kSwitchSlots; ++slot) {
+    sentinels.switches[slot] = OtherThan(edits.switches[slot], "~", "~~");
+  }
+  return sentinels;
+}
+
+// Each field cleared and typed; a field typed full is left by typing, the others by Tab, the
+// last not at all.
+void TypeEveryField(const Edits& edits, std::deque<Key>& keys) {
   const auto type = [&](const std::string& text, std::size_t width, bool last) {
     keys.push_back(CtrlKey('Y'));
     for (const char ch : text) keys.push_back(static_cast<std::uint8_t>(ch));
@@ -130,6 +146,18 @@ std::deque<Key> EditKeys(const Edits& edits) {
   for (std::size_t slot = 0; slot < kSwitchSlots; ++slot) {
     type(edits.switches[slot], kSwitchWidth, slot + 1 == kSwitchSlots);
   }
+}
+
+// From wherever the free keys left it back to the first field: the field cleared, so that a
+// character the time picture refuses (loaded from the file) does not hold it, then PgUp, or
+// staying in the first field when it holds a value that field refuses. Every field typed with
+// a value unlike the edit's, PgUp, every field typed with the edit's, which so always changes
+// the field; F10 at the end of the last, with no key between.
+std::deque<Key> EditKeys(const Edits& edits) {
+  std::deque<Key> keys = {CtrlKey('Y'), kKeyPgUp};
+  TypeEveryField(Sentinels(edits), keys);
+  keys.push_back(kKeyPgUp);
+  TypeEveryField(edits, keys);
   keys.push_back(kKeyF10);
   return keys;
 }
