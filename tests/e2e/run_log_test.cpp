@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -152,6 +153,50 @@ TEST_F(RunLogTest, TwoRunsGiveTwoLinesInTheirOrder) {
   EXPECT_EQ(first.outcome, "exit 0");
   EXPECT_EQ(second.command, "KORED.EXE");
   EXPECT_EQ(second.outcome, "exit 1");
+}
+
+// Two KorTools on two nodes share one log, their utilities ending at the same moment: every
+// line arrives whole and none is lost.
+TEST_F(RunLogTest, TwoProgramsOnOneLogWriteWholeLines) {
+  MakeScript("KORFILE.EXE", "echo waiting\nwhile [ ! -e go ]; do sleep 0.01; done\nexit 3\n");
+  ASSERT_TRUE(dir_.WriteFile("runs.log", kEarlier));
+  PtyTerminal other;
+  ProgramOptions otherOptions = LogOptions();
+  otherOptions.env["TASK"] = "6";
+  ASSERT_TRUE(StartAtTheBar(LogOptions()));
+  ASSERT_TRUE(other.Start(otherOptions));
+  const auto shows = [](PtyTerminal& terminal, const std::vector<ScreenFact>& facts) {
+    return terminal.WaitFor(
+        [&](const Emulator& screen) { return Problems(screen, facts).empty(); });
+  };
+  ASSERT_TRUE(shows(other, {BarOnlyShows(FilePullDown())}));
+  for (PtyTerminal* terminal : {&term_, &other}) {
+    ASSERT_TRUE(terminal->PressChar(KorUtilsPullDown().barHotLetter));
+    ASSERT_TRUE(shows(*terminal, {MenuShows(KorUtilsPullDown(), 0)}));
+  }
+  constexpr int kRounds = 5;
+  for (int round = 0; round < kRounds; ++round) {
+    for (PtyTerminal* terminal : {&term_, &other}) {
+      ASSERT_TRUE(terminal->PressChar(U'o'));
+      ASSERT_TRUE(shows(*terminal, {RowIs(1, "waiting")}));
+    }
+    ASSERT_TRUE(dir_.WriteFile("go", ""));
+    for (PtyTerminal* terminal : {&term_, &other}) {
+      ASSERT_TRUE(shows(*terminal, {MenuShows(KorUtilsPullDown(), 5)}));
+    }
+    fs::remove(dir_.Path() / "go");
+  }
+  const std::vector<std::string> lines = NewLines();
+  ASSERT_EQ(lines.size(), 2u * kRounds) << dir_.ReadFile("runs.log");
+  std::map<std::string, int> perNode;
+  for (const std::string& text : lines) {
+    LogLine line;
+    ASSERT_TRUE(ReadLine(text, line));
+    EXPECT_EQ(line.command, "KORFILE.EXE -pack -sort -update");
+    EXPECT_EQ(line.outcome, "exit 3");
+    ++perNode[line.node];
+  }
+  EXPECT_EQ(perNode, (std::map<std::string, int>{{"TASK=5", kRounds}, {"TASK=6", kRounds}}));
 }
 
 // The disk has no room for the line (the file size limit stands in): the line is lost, the
