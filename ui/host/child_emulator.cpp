@@ -39,7 +39,6 @@ ChildEmulator::ChildEmulator(int rows, int cols, bool utf8)
   vterm_output_set_callback(vt_.get(), OnOutput, this);
   screen_ = vterm_obtain_screen(vt_.get());
   callbacks_.settermprop = OnProperty;
-  callbacks_.sb_pushline = OnPushLine;
   vterm_screen_set_callbacks(screen_, &callbacks_, this);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
@@ -126,6 +125,12 @@ int ChildEmulator::OnProperty(VTermProp prop, VTermValue* value, void* user) {
   if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean != 0;
   if (prop == VTERM_PROP_MOUSE) self->mouseMode_ = value->number;
   return 1;
+}
+
+void ChildEmulator::OnLineGone(LineGone lineGone) {
+  lineGone_ = std::move(lineGone);
+  callbacks_.sb_pushline = lineGone_ ? OnPushLine : nullptr;
+  vterm_screen_set_callbacks(screen_, &callbacks_, this);
 }
 
 int ChildEmulator::OnPushLine(int cols, const VTermScreenCell* cells, void* user) {

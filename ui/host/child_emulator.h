@@ -69,7 +69,9 @@ class ChildEmulator {
 
   // Each line that scrolls off the top of the main screen, before it goes.
   using LineGone = std::function<void(const ChildEmulator&, int cols, const VTermScreenCell*)>;
-  void OnLineGone(LineGone lineGone) { lineGone_ = std::move(lineGone); }
+  // libvterm reads each such line cell by cell, which a flood of output pays for: asked for
+  // only where someone wants the lines.
+  void OnLineGone(LineGone lineGone);
 
   // One of libvterm's cells as a ChildCell.
   static ChildCell FromVTerm(const VTermScreenCell& cell);
