@@ -32,7 +32,7 @@ case "$mode" in
     prefix=$work/prefix
     ;;
   deb)
-    for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
+    for tool in cpack dpkg-deb dpkg-shlibdeps lintian readelf; do
       command -v "$tool" >/dev/null || { echo "$tool is missing: skipped" >&2; exit 77; }
     done
     cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/log" 2>&1 ||
@@ -49,6 +49,18 @@ case "$mode" in
       field Depends | grep -q "$library" || fail "Depends lacks $library: $(field Depends)"
     done
     dpkg -x "$deb" "$work/root" || fail "dpkg -x failed"
+    # The C library the package asks for runs its programs: each symbol version they need
+    # (GLIBC_ABI_DT_RELR, for packed relocations, came with 2.36) is in it.
+    for program in kortools kortools-makehelp; do
+      readelf -V "$work/root/usr/bin/$program" |
+        grep -o 'GLIBC_[0-9.]*[0-9]\|GLIBC_ABI_DT_RELR' | sed 's/GLIBC_ABI_DT_RELR/GLIBC_2.36/'
+    done | sed 's/GLIBC_//' | sort -uV >"$work/needed"
+    needed=$(tail -n 1 "$work/needed")
+    [ -n "$needed" ] || fail "readelf found no C library version in the programs"
+    field Depends | tr ',' '\n' | sed -n 's/^ *libc6 (>= \([^)]*\))$/\1/p' | sort -V |
+      tail -n 1 >"$work/asked"
+    dpkg --compare-versions "$(cat "$work/asked")" ge "$needed" ||
+      fail "Depends asks for libc6 $(cat "$work/asked"), the programs need $needed"
     changes=$work/root/usr/share/doc/kortools/changelog.Debian.gz
     [ "$(gzip -dc "$changes" | sed -n '1s/^kortools (\([^)]*\)).*/\1/p')" = "$version" ] ||
       fail "changelog.Debian.gz does not begin with version $version"
