@@ -8,6 +8,12 @@ namespace kor::test {
 
 namespace fs = std::filesystem;
 
+std::string Garbage(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 37 + 11);
+  return bytes;
+}
+
 void FileTreeTest::SetUp() {
   ASSERT_FALSE(dir_.empty());
 }

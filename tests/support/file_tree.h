@@ -15,6 +15,9 @@
 
 namespace kor::test {
 
+// Every byte different from its neighbours, length bytes far above their capacities included.
+std::string Garbage(std::size_t size);
+
 class FileTreeTest : public ::testing::Test {
  protected:
   void SetUp() override;

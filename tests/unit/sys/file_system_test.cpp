@@ -85,15 +85,6 @@ std::string NewText() {
   return {kNew.begin(), kNew.end()};
 }
 
-// Runs body in a forked child (for faults that stay with the process), as the test's user.
-int InChild(const std::function<int()>& body) {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // Runs body as saver, or in this process when there is none (root, the test's own user).
 int SaveAs(const OtherUser* saver, const std::function<int()>& body) {
   return saver ? test::AsUser(*saver, body) : body();
@@ -264,7 +255,7 @@ TEST_F(KeepTheFileTest, AttributeThatCannotBeCarriedOverMakesTheSaveWriteInPlace
   }
   const struct stat before = StatOf(kFile);
   const std::string path = At(kFile);
-  const int status = InChild([&] {
+  const int status = test::InChild([&] {
     if (!test::InjectSystemCallFault({SYS_fsetxattr, std::nullopt, EPERM})) return 254;
     return ReplaceFile(path, kNew);
   });
@@ -339,7 +330,7 @@ TEST_F(KeepTheFileTest, DirectoryIsSyncedOnceTheNewNameIsInPlace) {
     std::filesystem::remove(dir_ / kFile, ignored);
     if (exists) WriteFile(kFile, kOld, 0644);
     const std::string path = At(kFile);
-    const int status = InChild([&] {
+    const int status = test::InChild([&] {
       std::strncpy(syncWatch.target, path.c_str(), sizeof syncWatch.target - 1);
       if (!test::TrapSystemCall(SYS_fsync, WatchSync)) return kNoTrap;
       if (ReplaceFile(path, kNew) != 0) return 3;
