@@ -2,6 +2,7 @@
 // set (double lines as single: the set has none), every code page 437 character that the
 // locale's encoding has as itself, ASCII stand-ins for the rest; typed characters of the
 // locale's encoding reach the fields as the code page's.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,23 @@ INSTANTIATE_TEST_SUITE_P(Terminals, PlainLocaleTest,
                                            LineDrawingTerminal{"Screen", "screen", "0"},
                                            LineDrawingTerminal{"LinuxConsole", "linux", "0"}),
                          CaseName());
+
+// A utility's lines, drawn with the line-drawing set as dialog and mc draw them outside UTF-8,
+// stay lines on the terminal.
+TEST_F(LocaleTest, AUtilitysLinesStayLines) {
+  ASSERT_TRUE(dir_.WriteFile("BASEPAK.EXE", "#!/bin/sh\nprintf '\\033(0lqk\\033(B ok'\nread line\n",
+                             std::filesystem::perms(0755)));
+  ASSERT_TRUE(StartAndOpenTheFilePullDown(InLocale("C", "xterm-256color")));
+  ASSERT_TRUE(Press(kEsc));
+  ASSERT_TRUE(ScreenShows({RowIs(25, "Setup, About, Shell, Exit")}));
+  ASSERT_TRUE(Press(Char(U'm')));
+  ASSERT_TRUE(ScreenShows({RowIs(25, "Scan message base for waiting echomail")}));
+  ASSERT_TRUE(Press(Char(U'b')));
+  ASSERT_TRUE(ScreenShows({RowIs(1, "\u250C\u2500\u2510 ok")}));
+  ASSERT_TRUE(term_.Send("\r"));
+  ASSERT_TRUE(ScreenShows({RowIs(1, SingleLine(80))}));
+  Leave();
+}
 
 // A locale of ISO-8859-1 built for the case in its own directory.
 class IsoLocaleTest : public LocaleTest {

@@ -9,24 +9,19 @@
 namespace kor {
 namespace {
 
-std::string Glyph(const ChildCell& cell, bool utf8) {
-  std::string glyph;
+// Outside UTF-8 a wide character takes a glyph and a blank, and the lines the child drew
+// with the line-drawing set go out through the real terminal's.
+Glyph GlyphOf(const ChildCell& cell, bool utf8, const CharacterGlyphs& glyphs) {
+  Glyph glyph;
   if (utf8) {
     for (char32_t ch : cell.chars) {
       if (ch == 0) break;
-      AppendUtf8(glyph, ch);
+      AppendUtf8(glyph.bytes, ch);
     }
     return glyph;
   }
-  const char32_t ch = cell.chars[0];
-  if (ch < 0x80) {
-    glyph.push_back(static_cast<char>(ch));
-  } else if (const auto code = UnicodeToCp437(ch)) {
-    glyph.push_back(Cp437ToAscii(*code));
-  } else {
-    glyph.push_back('?');
-  }
-  if (cell.width == 2) glyph.push_back(' ');
+  glyph = glyphs.Of(cell.chars[0]);
+  if (cell.width == 2) glyph.bytes.push_back(' ');
   return glyph;
 }
 
@@ -53,7 +48,9 @@ void ChildPainter::Start(const ChildEmulator& emulator, TerminalPainter& painter
 void ChildPainter::PaintCell(int row, int col, const ChildCell& cell, TerminalPainter& painter) {
   painter.MoveTo(row, col);
   painter.SetPen(PenFor(cell, depth_));
-  painter.Write(Glyph(cell, utf8_), cell.width);
+  const Glyph glyph = GlyphOf(cell, utf8_, glyphs_);
+  painter.SetLineDrawing(glyph.lineDrawing);
+  painter.Write(glyph.bytes, cell.width);
 }
 
 void ChildPainter::Paint(const ChildEmulator& emulator, TerminalPainter& painter) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "ui/host/child_emulator.h"
@@ -14,7 +15,9 @@ namespace kor {
 
 class ChildPainter {
  public:
-  ChildPainter(ColourDepth depth, bool utf8) : depth_(depth), utf8_(utf8) {}
+  // glyphs: how characters are sent where the locale is not UTF-8.
+  ChildPainter(ColourDepth depth, bool utf8, CharacterGlyphs glyphs = {})
+      : depth_(depth), utf8_(utf8), glyphs_(std::move(glyphs)) {}
 
   void Paint(const ChildEmulator& emulator, TerminalPainter& painter);
   // The terminal shows something else now: the next paint clears it and paints every cell.
@@ -32,6 +35,7 @@ class ChildPainter {
 
   ColourDepth depth_;
   bool utf8_;
+  CharacterGlyphs glyphs_;
   bool valid_ = false;
   int rows_ = 0;
   int cols_ = 0;

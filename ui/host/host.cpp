@@ -83,7 +83,10 @@ bool NobodyToContinueUs() {
 class HostedRun {
  public:
   HostedRun(RealTerminal& real, ChildTerminal& pty, ChildEmulator& emulator)
-      : real_(real), pty_(pty), emulator_(emulator), painter_(real.Colours(), real.Utf8()) {}
+      : real_(real),
+        pty_(pty),
+        emulator_(emulator),
+        painter_(real.Colours(), real.Utf8(), real.Glyphs()) {}
 
   // The child's wait status once it has ended.
   int Run(pid_t child);

@@ -48,22 +48,29 @@ std::optional<std::string> LineDrawing(char32_t codePoint, const std::map<char, 
 
 }  // namespace
 
-GlyphSet BuildGlyphSet(const CharacterEncoder& encode, std::string_view lineDrawingSet) {
-  const std::map<char, char> pairs = PairsOf(lineDrawingSet);
-  GlyphSet glyphs;
+CharacterGlyphs::CharacterGlyphs(CharacterEncoder encode, std::string_view lineDrawingSet)
+    : encode_(std::move(encode)), lineDrawing_(PairsOf(lineDrawingSet)) {}
+
+Glyph CharacterGlyphs::Of(char32_t codePoint) const {
+  if (encode_) {
+    if (std::optional<std::string> bytes = encode_(codePoint)) return {std::move(*bytes), false};
+  }
+  if (std::optional<std::string> drawn = LineDrawing(codePoint, lineDrawing_)) {
+    return {std::move(*drawn), true};
+  }
+  if (const std::optional<std::uint8_t> code = GlyphToCp437(codePoint)) {
+    return {std::string(1, Cp437ToAscii(*code)), false};
+  }
+  return {"?", false};
+}
+
+GlyphSet BuildGlyphSet(const CharacterGlyphs& glyphs) {
+  GlyphSet set;
   for (int code = 0; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
-    const char32_t codePoint = Cp437ToUnicode(byte);
-    Glyph& glyph = glyphs[byte];
-    if (std::optional<std::string> bytes = encode(codePoint)) {
-      glyph = {std::move(*bytes), false};
-    } else if (std::optional<std::string> drawn = LineDrawing(codePoint, pairs)) {
-      glyph = {std::move(*drawn), true};
-    } else {
-      glyph = {std::string(1, Cp437ToAscii(byte)), false};
-    }
+    set[byte] = glyphs.Of(Cp437ToUnicode(byte));
   }
-  return glyphs;
+  return set;
 }
 
 }  // namespace kor

@@ -2,6 +2,7 @@
 // its painter, what it can show. The terminal backend is the one real terminal.
 #pragma once
 
+#include "ui/terminal/glyph_set.h"
 #include "ui/terminal/terminal_painter.h"
 #include "ui/terminal/terminal_session.h"
 
@@ -16,6 +17,8 @@ class RealTerminal {
   virtual TerminalPainter& Painter() = 0;
   virtual ColourDepth Colours() const = 0;
   virtual bool Utf8() const = 0;
+  // How any character is sent where the locale is not UTF-8.
+  virtual const CharacterGlyphs& Glyphs() const = 0;
   // From HostBegins the host paints the whole terminal; after HostEnds the cell screen is
   // painted whole again at the next frame, for the size the terminal has then, and keys typed
   // meanwhile are not the screen's.

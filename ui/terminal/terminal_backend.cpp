@@ -180,9 +180,9 @@ TerminalCodes CodesOfTerminal(const TerminalCapabilities& caps, bool lineDrawing
   };
 }
 
-GlyphSet GlyphsFor(const TerminalCapabilities& caps) {
+CharacterGlyphs GlyphsFor(const TerminalCapabilities& caps) {
   const bool hasLineDrawing = !caps.lineDrawingCharacters.empty() && !caps.plainCharacters.empty();
-  return BuildGlyphSet(LocaleEncoder(), hasLineDrawing ? caps.lineDrawingSet : std::string());
+  return {LocaleEncoder(), hasLineDrawing ? caps.lineDrawingSet : std::string()};
 }
 
 bool DrawsLines(const GlyphSet& glyphs) {
@@ -199,7 +199,8 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
       : session_(std::move(session)),
         decoder_(std::move(keys), utf8, EscapeWaitMs(), LocaleSingleBytes()),
         utf8_(utf8),
-        glyphs_(GlyphsFor(session_->Capabilities())),
+        characters_(GlyphsFor(session_->Capabilities())),
+        glyphs_(BuildGlyphSet(characters_)),
         scheme_(ChooseScheme(session_->Capabilities())),
         wanted_(kCellCount),
         shown_(kCellCount) {}
@@ -225,6 +226,7 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
   TerminalPainter& Painter() override { return *painter_; }
   ColourDepth Colours() const override;
   bool Utf8() const override { return utf8_; }
+  const CharacterGlyphs& Glyphs() const override { return characters_; }
   void HostBegins() override;
   void HostEnds() override;
   TerminalSize Size() override { return session_->SyncSize(); }
@@ -264,7 +266,8 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
   MouseTracker mouse_;
   std::deque<BackendInput> ready_;  // decoded keys and mouse events, in order
   bool utf8_;
-  GlyphSet glyphs_;
+  CharacterGlyphs characters_;
+  GlyphSet glyphs_;  // the code page's, from characters_
   ColourScheme scheme_;
   std::vector<Cell> wanted_;  // the last frame given
   CursorState wantedCursor_;

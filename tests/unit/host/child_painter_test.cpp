@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 #include <string>
 
 #include "tests/support/ansi_codes.h"
@@ -54,6 +55,25 @@ TEST_F(ChildPainterTest, PaintsTextColoursWideAndCombiningCharactersAndTheCursor
   child_.Feed("\x1b[?25h");
   Paint();
   ExpectTheTerminalShowsTheChildsScreen();
+}
+
+std::optional<std::string> AsciiOnly(char32_t codePoint) {
+  if (codePoint < 0x20 || codePoint > 0x7E) return std::nullopt;
+  return std::string(1, static_cast<char>(codePoint));
+}
+
+// Outside UTF-8 the lines a child draws go out through the terminal's line-drawing set (here
+// xterm's), and a character the locale lacks as the code page's stand-in.
+TEST_F(ChildPainterTest, OutsideUtf8DrawsTheChildsLinesThroughTheLineDrawingSet) {
+  child_painter_ =
+      ChildPainter(ColourDepth::Palette256, false, CharacterGlyphs(AsciiOnly, "jjkkllmmqqxx"));
+  child_.Feed("\x1b(0lqk\x1b(B ok\r\n\x1b(0mqj\x1b(B");
+  const std::string bytes = Paint();
+  EXPECT_NE(bytes.find("\x1b(0lqk"), std::string::npos) << bytes;
+  ExpectTheTerminalShowsTheChildsScreen();
+  child_.Feed(" caf\xc3\xa9");
+  Paint();
+  EXPECT_EQ(terminal_.CellAt(1, 7).chars[0], U'e');
 }
 
 TEST_F(ChildPainterTest, AChangeSendsOnlyTheChangedCells) {

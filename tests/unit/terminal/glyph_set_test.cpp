@@ -44,7 +44,7 @@ class GlyphSetTest : public ::testing::TestWithParam<GlyphCase> {};
 
 TEST_P(GlyphSetTest, TakesTheLocalesCharacterThenTheLineDrawingSetThenAStandIn) {
   const GlyphCase& c = GetParam();
-  const Glyph glyph = BuildGlyphSet(c.encode, c.lineDrawingSet)[c.code];
+  const Glyph glyph = BuildGlyphSet(CharacterGlyphs(c.encode, c.lineDrawingSet))[c.code];
   EXPECT_EQ(glyph.bytes, c.glyph.bytes);
   EXPECT_EQ(glyph.lineDrawing, c.glyph.lineDrawing);
 }
@@ -79,6 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
                       GlyphCase{"Latin1Line", Latin1, kXtermSet, 0xCD, {"q", true}},
                       GlyphCase{"Latin1GreekStandIn", Latin1, kXtermSet, 0xE0, {"a", false}}),
     test::CaseName());
+
+// What a hosted child writes may be any character: one neither the encoding, the set nor the
+// code page has is a question mark.
+TEST(CharacterGlyphsTest, TakesAnyCharacter) {
+  const CharacterGlyphs glyphs(Latin1, kXtermSet);
+  EXPECT_EQ(glyphs.Of(0x00E9), (Glyph{"\xE9", false}));
+  EXPECT_EQ(glyphs.Of(0x2500), (Glyph{"q", true}));
+  EXPECT_EQ(glyphs.Of(0x2588), (Glyph{"#", false}));
+  EXPECT_EQ(glyphs.Of(0x20AC), (Glyph{"?", false}));
+  EXPECT_EQ(CharacterGlyphs().Of(0x00E9), (Glyph{"e", false}));
+  EXPECT_EQ(CharacterGlyphs().Of(U'A'), (Glyph{"A", false}));
+}
 
 }  // namespace
 }  // namespace kor
