@@ -61,9 +61,10 @@ void DrawMovingText(Wait& wait, std::int64_t now) {
   ScreenWrite(wait.col + 6, wait.row + 2, CurrentTimeText(kSaverTimePicture), MapAttr(kTimeAttr));
 }
 
-// Showing the window saves the screen and blacks it; the pass of the text follows at once, so
-// that the black screen never shows without it. Without a window the clock goes on.
-void Pass(Wait& wait, std::int64_t delay) {
+// One idle poll: the clock, or the saver once the delay is up. Showing the window saves the
+// screen and blacks it; the text is drawn at once, so that the black screen never shows
+// without it. Without a window the clock goes on.
+void IdlePass(Wait& wait, std::int64_t delay) {
   const std::int64_t now = MonotonicMs();
   const bool due = delay > 0 && now - wait.start > delay;
   if (WindowIsShown(state.window) || (due && WindowShow(state.window))) {
@@ -107,7 +108,7 @@ Key SaverReadKey() {
     Wait wait;
     wait.start = MonotonicMs();
     while (!KeyPressed()) {
-      Pass(wait, delay);
+      IdlePass(wait, delay);
       KeyWait(TimeoutToNextPass(wait));
     }
     if (!WindowIsShown(state.window)) return ReadKey();

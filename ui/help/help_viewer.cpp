@@ -106,7 +106,8 @@ std::string Title(const HelpRecord& help, std::uint16_t topic) {
   return name.empty() ? name : " " + name + " ";
 }
 
-enum class Pass : std::uint8_t { Go, Closed, Failed };
+// How one command of the viewer left it: going on, closed by the operator, or failed.
+enum class ViewerStep : std::uint8_t { Go, Closed, Failed };
 
 // One HelpShowTopic call: the window, the topic on show and its page map.
 struct Viewer {
@@ -156,54 +157,54 @@ void MoveTo(Viewer& v, std::uint8_t crossRef) {
   DrawCrossRef(v.help, v.map, v.window.inner, crossRef);
 }
 
-Pass OpenIndex(Viewer& v) {
+ViewerStep OpenIndex(Viewer& v) {
   std::uint16_t chosen = 0;
   switch (RunHelpIndex(v.help, v.window, v.blocks, Title(v.help, v.topic), chosen)) {
     case HelpIndexOutcome::Stay:
-      return Pass::Go;
+      return ViewerStep::Go;
     case HelpIndexOutcome::Jump:
       HistoryPush(v.help.history, v.Here());
-      return Load(v, chosen) ? Pass::Go : Pass::Failed;
+      return Load(v, chosen) ? ViewerStep::Go : ViewerStep::Failed;
     case HelpIndexOutcome::Return:
       v.handedOver = v.map.current;
       v.map.lastDrawnPage = 0;
-      return Pass::Go;
+      return ViewerStep::Go;
     case HelpIndexOutcome::Close:
       break;
   }
-  return Pass::Closed;
+  return ViewerStep::Closed;
 }
 
-Pass Follow(Viewer& v) {
-  if (v.map.current == 0) return Pass::Go;
+ViewerStep Follow(Viewer& v) {
+  if (v.map.current == 0) return ViewerStep::Go;
   const std::uint16_t target = v.map.crossRefs[v.map.current - 1U].target;
   if (target == 0) return OpenIndex(v);
   HistoryPush(v.help.history, v.Here());
-  return Load(v, target) ? Pass::Go : Pass::Failed;
+  return Load(v, target) ? ViewerStep::Go : ViewerStep::Failed;
 }
 
 // With the mouse on, a click on a cross-reference makes it current and follows it; a click
 // anywhere else does nothing.
-Pass Click(Viewer& v) {
-  if (!state.mouseEnabled) return Pass::Go;
+ViewerStep Click(Viewer& v) {
+  if (!state.mouseEnabled) return ViewerStep::Go;
   const Rect& inner = v.window.inner;
   const std::uint8_t ref =
       CrossRefAt(v.help, v.map, Mouse().eventRow - inner.y1 + 1, Mouse().eventCol - inner.x1 + 1);
-  if (ref == 0) return Pass::Go;
+  if (ref == 0) return ViewerStep::Go;
   MoveTo(v, ref);
   return Follow(v);
 }
 
-Pass GoBack(Viewer& v) {
+ViewerStep GoBack(Viewer& v) {
   HelpPlace place;
-  if (!HistoryPop(v.help.history, place)) return Pass::Go;
-  if (!Load(v, place.topic)) return Pass::Failed;
+  if (!HistoryPop(v.help.history, place)) return ViewerStep::Go;
+  if (!Load(v, place.topic)) return ViewerStep::Failed;
   v.map.page = std::clamp<std::uint8_t>(place.page, 1, v.map.pageCount);
   v.handedOver = place.crossRef;
-  return Pass::Go;
+  return ViewerStep::Go;
 }
 
-Pass Act(Viewer& v, std::uint8_t command) {
+ViewerStep Act(Viewer& v, std::uint8_t command) {
   HelpPageMap& map = v.map;
   switch (command) {
     case HelpCmdRefAbove:
@@ -237,11 +238,11 @@ Pass Act(Viewer& v, std::uint8_t command) {
     default:
       if (command == HelpCmdClose || (command >= HelpCmdUser1 && command <= HelpCmdUser4)) {
         HistoryPush(v.help.history, v.Here());
-        return Pass::Closed;
+        return ViewerStep::Closed;
       }
       break;
   }
-  return Pass::Go;
+  return ViewerStep::Go;
 }
 
 bool RunViewer(Viewer& v) {
@@ -250,8 +251,8 @@ bool RunViewer(Viewer& v) {
     if (v.map.page != v.map.lastDrawnPage) ShowPage(v);
     PlaceHelpCursor(v.map, v.window.inner);
     Key lastKey = 0;
-    const Pass pass = Act(v, ReadCommand(state.keyTable, reader, lastKey));
-    if (pass != Pass::Go) return pass == Pass::Closed;
+    const ViewerStep pass = Act(v, ReadCommand(state.keyTable, reader, lastKey));
+    if (pass != ViewerStep::Go) return pass == ViewerStep::Closed;
   }
 }
 

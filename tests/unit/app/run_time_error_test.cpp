@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/support/component_test.h"
 #include "tests/support/memory_backend.h"
 #include "ui/screen/screen.h"
 
@@ -25,7 +26,7 @@ class EchoingBackend : public test::MemoryBackend {
 
 class RunTimeErrorTest : public ::testing::Test {
  protected:
-  void SetUp() override { ScreenInit(&backend_); }
+  void SetUp() override { test::StartComponents(backend_); }
   void TearDown() override { ScreenInit(nullptr); }
   EchoingBackend backend_;
 };

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/component_test.h"
 #include "tests/support/memory_backend.h"
 #include "ui/screen/screen.h"
 
@@ -19,11 +20,7 @@ struct LoaderCase {
   std::string console;
 };
 
-class StartupReportTest : public ::testing::Test {
- protected:
-  void SetUp() override { ScreenInit(&backend); }
-  test::MemoryBackend backend;
-};
+using StartupReportTest = test::ComponentTest;
 
 TEST_F(StartupReportTest, EveryLoaderResultHasItsText) {
   const std::string p = kLoaderPrompt;
