@@ -58,12 +58,22 @@ void MakeDialogWindows() {
              /*frameAttr=*/kBlank, /*headerAttr=*/kBlank, /*header=*/"");
 }
 
+// Ctrl-L, which the menu leaves unbound, paints the whole screen again, as in mc, less and
+// vim, and is no key of the menu's.
+Key MenuReadKey() {
+  for (;;) {
+    const Key key = SaverReadKey();
+    if (key != CtrlKey('L')) return key;
+    ScreenRepaint();
+  }
+}
+
 // Every component waits for its keys in the screen saver's reader; only the entry screens get
 // the help routine.
 void WireComponents() {
   SaverUseWindow(state.saverWindow.get());
   NodePromptUseWindow(state.nodeWindow.get());
-  MenuKeyReader() = SaverReadKey;
+  MenuKeyReader() = MenuReadKey;
   LineKeyReader() = SaverReadKey;
   PickKeyReader() = SaverReadKey;
   EntryKeyReader() = SaverReadKey;

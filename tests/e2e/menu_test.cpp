@@ -1,9 +1,13 @@
 // The main menu as the operator sees it: the bar, the pull-downs opened in every way, moving
 // across the bar and down the pull-downs with the help line following, and Esc closing them.
+#include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/harness/screen_picture.h"
 #include "tests/e2e/menu_fixture.h"
+#include "ui/screen/keys.h"
 
 namespace kor::e2e {
 namespace {
@@ -127,6 +131,26 @@ TEST_P(MenuPullDownTest, EscapeClosesThePullDownAndASecondOneEndsTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PullDowns, MenuPullDownTest, ::testing::ValuesIn(PullDowns()), CaseName());
+
+// Something else wrote over the menu (here straight onto KorTools' terminal): Ctrl-L paints
+// it all again, the pull-down still open and no command taken from the key.
+TEST_F(MenuTest, CtrlLPaintsTheWholeMenuAgain) {
+  ASSERT_TRUE(StartAtTheBar());
+  ASSERT_TRUE(OpenFromTheBar(KorUtilsPullDown()));
+  ASSERT_TRUE(Press(kDown));
+  ASSERT_TRUE(ScreenShows({MenuShows(KorUtilsPullDown(), 1)}));
+  ASSERT_TRUE(OutputSettles(std::chrono::milliseconds(300)));
+  const ScreenPicture before = TakePicture(term_.Screen());
+  {
+    std::ofstream elsewhere("/proc/" + std::to_string(term_.Pid()) + "/fd/1");
+    elsewhere << "\x1b[H\x1b[2JNOISE FROM ELSEWHERE" << std::flush;
+  }
+  ASSERT_TRUE(ScreenShows({TextAt(1, 1, "NOISE FROM ELSEWHERE")}));
+  ASSERT_TRUE(Press(Char(CtrlKey('L'))));
+  EXPECT_TRUE(ScreenShows({PictureIs(before)}));
+  ASSERT_TRUE(Press(kDown));
+  EXPECT_TRUE(ScreenShows({MenuShows(KorUtilsPullDown(), 2)}));
+}
 
 }  // namespace
 }  // namespace kor::e2e

@@ -53,6 +53,8 @@ class MemoryBackend : public ScreenBackend {
   const std::vector<std::string>& HeldLines() const { return heldLines_; }
   int Lends() const { return lends_; }
   int TakeBacks() const { return takeBacks_; }
+  void Repaint() override { ++repaints_; }
+  int Repaints() const { return repaints_; }
 
  private:
   DisplayKind display_;
@@ -69,6 +71,7 @@ class MemoryBackend : public ScreenBackend {
   bool fullScreen_ = false;
   int lends_ = 0;
   int takeBacks_ = 0;
+  int repaints_ = 0;
   std::vector<std::string> heldLines_;
 };
 

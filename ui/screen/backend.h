@@ -72,6 +72,9 @@ class ScreenBackend {
   // output) on a new line below what the child left, in the terminal's own colours, and then
   // the next key, which is dropped. Keys typed before the line were the child's.
   virtual void HoldForKey(std::string_view line) = 0;
+  // In the full screen: the whole screen painted again now from the cells, over whatever
+  // reached the terminal from elsewhere.
+  virtual void Repaint() = 0;
 };
 
 }  // namespace kor

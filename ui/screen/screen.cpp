@@ -161,6 +161,11 @@ void ScreenHoldLentTerminal(std::string_view line) {
   if (state.backend) state.backend->HoldForKey(line);
 }
 
+void ScreenRepaint() {
+  ScreenFlush();
+  if (state.backend) state.backend->Repaint();
+}
+
 bool ScreenEnterFullScreen() {
   state.buttons.Reset();
   return state.backend && state.backend->EnterFullScreen();

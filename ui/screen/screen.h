@@ -81,6 +81,8 @@ void ScreenLendTerminal(const std::function<void()>& fn);
 // Inside ScreenLendTerminal, once the child has ended: a line below its output, until a key
 // (see ScreenBackend::HoldForKey).
 void ScreenHoldLentTerminal(std::string_view line);
+// The whole screen painted again as it stands (see ScreenBackend::Repaint).
+void ScreenRepaint();
 
 // --- Cells. Positions are column, row from 1. Every write is cut at the edge of the surface.
 void ScreenWrite(int col, int row, std::string_view text, Attr attr);

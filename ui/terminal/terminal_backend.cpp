@@ -221,6 +221,7 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
   void LendToChild() override;
   void TakeBackFromChild() override;
   void HoldForKey(std::string_view line) override;
+  void Repaint() override;
 
   TerminalSession& Session() override { return *session_; }
   TerminalPainter& Painter() override { return *painter_; }
@@ -371,6 +372,11 @@ void TerminalBackend::AfterChild() {
   ForgetInput();
   session_->TakeEvents();
   CheckSize();
+}
+
+// For the size there is now, as after a resize: the picture, or the too-small notice.
+void TerminalBackend::Repaint() {
+  if (session_->Active() && !session_->Lent()) CheckSize();
 }
 
 void TerminalBackend::HoldForKey(std::string_view line) {
