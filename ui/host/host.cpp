@@ -196,9 +196,10 @@ bool HostedRun::Step() {
   if (ready < 0 && errno != EINTR) return false;
   if ((fds[0].revents & POLLOUT) != 0) WriteChild();
   if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadChild();
+  // A resize before a key reaches the child before the key does.
+  if ((fds[2].revents & POLLIN) != 0) TakeEvents();
   if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) ReadKeys();
   keys_.Expire(MonotonicMs(), emulator_);
-  if ((fds[2].revents & POLLIN) != 0) TakeEvents();
   toChild_ += emulator_.TakeReply();
   if (!toChild_.empty()) WriteChild();
   if (dirty_ && MonotonicMs() >= lastPaintMs_ + kFrameMs) Paint();
