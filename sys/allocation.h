@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "sys/out_of_memory.h"
+
 namespace kor {
 
 class AllocationBudget {
@@ -28,6 +30,7 @@ class AllocationBudget {
 // succeed or ran out of memory.
 template <typename Allocate>
 bool TryAllocate(Allocate&& allocate) {
+  const ShortageIsAResult asResult;
   try {
     if constexpr (std::is_void_v<std::invoke_result_t<Allocate>>) {
       std::forward<Allocate>(allocate)();

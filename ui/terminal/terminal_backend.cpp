@@ -300,6 +300,7 @@ bool TerminalBackend::EnterFullScreen() {
     backColourErase_ = tigetflag("bce") > 0;
   }
   doupdate();  // curses switches to the alternate screen on its first update
+  session_->ScreenTaken();
   session_->TakeEvents();
   CheckSize();
   realTerminal = this;

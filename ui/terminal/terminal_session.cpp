@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "sys/out_of_memory.h"
 #include "sys/program_runner.h"
 #include "sys/signals_ignored.h"
 #include "sys/temp_file.h"
@@ -34,11 +35,15 @@ struct EmergencyState {
   volatile std::sig_atomic_t lent = 0;   // a child has the terminal
   std::array<char, 1024> reset{};
   std::size_t resetLength = 0;
+  // Leaving the alternate screen puts back the cursor saved on entering it: not before then.
+  std::size_t resetBeforeScreen = 0;
+  volatile std::sig_atomic_t screenTaken = 0;
   termios shellModes{};
   termios programModes{};
   int eventRead = -1;
   int eventWrite = -1;
-  bool keyboardSignalsOurs = false;  // SIGINT and SIGQUIT were not ignored at start
+  bool keyboardSignalsOurs = false;               // SIGINT and SIGQUIT were not ignored at start
+  volatile std::sig_atomic_t consoleMidLine = 0;  // the console's last line is not ended
   TerminalSession* session = nullptr;
 };
 
@@ -109,7 +114,8 @@ bool InFront() {
 // stop us.
 void GiveTheShellItsTerminal() {
   if (!InFront()) return;
-  WriteAll(emergency.reset.data(), emergency.resetLength);
+  WriteAll(emergency.reset.data(),
+           emergency.screenTaken ? emergency.resetLength : emergency.resetBeforeScreen);
   tcsetattr(STDIN_FILENO, TCSANOW, &emergency.shellModes);
 }
 
@@ -117,6 +123,12 @@ void RestoreInHaste() {
   if (!emergency.armed) return;
   emergency.armed = 0;
   GiveTheShellItsTerminal();
+}
+
+// A line of its own for the last word, after whatever the console was in the middle of.
+void ReadyForALastLine() {
+  RestoreInHaste();
+  if (emergency.consoleMidLine) WriteAll("\r\n", 2);
 }
 
 void OnEndingSignal(int signalNumber) {
@@ -331,12 +343,14 @@ std::unique_ptr<TerminalSession> TerminalSession::OpenTerminal(const std::string
 TerminalSession::TerminalSession(TerminalCapabilities capabilities)
     : capabilities_(std::move(capabilities)) {
   emergency.session = this;
+  SetOutOfMemoryRestore(ReadyForALastLine);
 }
 
 TerminalSession::~TerminalSession() {
   Leave();
   if (screen_) delscreen(screen_);
   emergency.session = nullptr;
+  SetOutOfMemoryRestore(nullptr);
 }
 
 // The modes KorTools never uses, off; only where the terminal takes DEC private modes.
@@ -362,13 +376,15 @@ std::string TerminalSession::LeaveScreen() const {
 // What the signal handlers write; signals wait while it changes.
 void TerminalSession::PrepareEmergencyReset() const {
   const TerminalCapabilities& caps = capabilities_;
-  const std::string reset = caps.resetAttributes + caps.plainCharacters + caps.cursorStyleReset +
-                            caps.cursorNormal + caps.keypadOff + NoUnusedModes() + LeaveScreen();
+  const std::string modes = caps.resetAttributes + caps.plainCharacters + caps.cursorStyleReset +
+                            caps.cursorNormal + caps.keypadOff + NoUnusedModes();
+  const std::string reset = modes + LeaveScreen();
   sigset_t all;
   sigset_t before;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &before);
   emergency.resetLength = reset.copy(emergency.reset.data(), emergency.reset.size());
+  emergency.resetBeforeScreen = std::min(modes.size(), emergency.resetLength);
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
@@ -515,6 +531,10 @@ void TerminalSession::SendMouseModes(bool on) const {
   if (mouse_) Send(std::string(on && !mouseHeld_ ? kMouseOn : kMouseOff));
 }
 
+void TerminalSession::ScreenTaken() {
+  emergency.screenTaken = 1;
+}
+
 bool TerminalSession::InForeground() const {
   return InFront();
 }
@@ -544,6 +564,7 @@ void TerminalSession::WriteConsole(const std::string& bytes) {
   if (!screen_) consoleBefore_ += bytes;
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   std::fflush(stdout);
+  if (!bytes.empty()) emergency.consoleMidLine = bytes.back() != '\n';
 }
 
 int TerminalSession::EventFd() const {

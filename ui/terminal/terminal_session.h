@@ -79,6 +79,9 @@ class TerminalSession {
   // characters, Enter and Ctrl-J apart), the keypad in transmit mode. False when curses
   // cannot start; nothing is changed then.
   bool Enter();
+  // Curses has switched to the alternate screen, on its first update: from now on a hasty
+  // restore leaves it too.
+  void ScreenTaken();
   // Back to the terminal as the shell had it. Where the terminal has no alternate screen, or
   // nothing told that the normal screen comes back from it, the screen is cleared and the
   // console text written before the full screen comes again.
