@@ -27,6 +27,9 @@ struct MouseEvent {
   bool pressed = false;   // a button went down
   int wheel = 0;          // -1 a notch up, 1 a notch down; the buttons as they were
   int col = 0, row = 0;   // the screen position, from 1; both 0 off the screen
+  // The first event since the terminal was handed over and taken back: buttons held before
+  // were released unseen.
+  bool fresh = false;
   bool operator==(const MouseEvent&) const = default;
 };
 

@@ -18,6 +18,7 @@ Key MouseButtonsKey(std::uint8_t buttons) {
 }
 
 std::optional<MouseKey> MouseButtons::Take(const MouseEvent& event, bool chord) {
+  if (event.fresh) Reset();
   if (event.wheel != 0) {
     if (!OnScreen(event)) return std::nullopt;
     return MouseKey{event.wheel < 0 ? kKeyUp : kKeyDown, event.col, event.row};

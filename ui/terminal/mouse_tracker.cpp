@@ -1,5 +1,7 @@
 #include "ui/terminal/mouse_tracker.h"
 
+#include <utility>
+
 namespace kor {
 namespace {
 
@@ -36,6 +38,7 @@ std::optional<MouseEvent> MouseTracker::Event(const MouseReport& report, int ori
     if (report.release || button > 1) return std::nullopt;  // sideways, or no notch
     event.held = held_;
     event.wheel = button == 0 ? -1 : 1;
+    event.fresh = std::exchange(fresh_, false);
     return event;
   }
   const bool release = report.release || button == kReleased;
@@ -48,6 +51,7 @@ std::optional<MouseEvent> MouseTracker::Event(const MouseReport& report, int ori
     event.pressed = true;
   }
   event.held = held_;
+  event.fresh = std::exchange(fresh_, false);
   return event;
 }
 

@@ -16,10 +16,14 @@ class MouseTracker {
   // motion, buttons the screen has no key for, and a release of no button held.
   std::optional<MouseEvent> Event(const MouseReport& report, int originCol, int originRow);
   // No button is down: their releases may never come (the terminal was handed over).
-  void Reset() { held_ = 0; }
+  void Reset() {
+    held_ = 0;
+    fresh_ = true;
+  }
 
  private:
   std::uint8_t held_ = 0;
+  bool fresh_ = false;
 };
 
 }  // namespace kor

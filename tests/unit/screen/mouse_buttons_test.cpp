@@ -94,6 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {Down(kL), Up(0, 0, 0)},
                   {{kMouseLeft, 5, 6}}},
         ChordCase{"AReleaseWithoutAPressIsNothing", true, {Up(0), Up(0)}, {}},
+        // The terminal was handed over with both buttons down: their chord is forgotten.
+        ChordCase{"AFreshEventForgetsTheChordHeld",
+                  true,
+                  {Down(kL | kR, 9, 9), MouseEvent{kM, true, 0, 3, 4, true}, Up(0)},
+                  {{kMouseMiddle, 3, 4}}},
         ChordCase{"WheelAtOnceEvenInAChord",
                   true,
                   {Down(kL), Wheel(1), Wheel(-1, 3, 4), Up(0), Wheel(1, 0, 0)},

@@ -162,3 +162,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace kor
+
+namespace kor {
+namespace {
+
+TEST(MouseTrackerResetTest, AfterAResetNothingIsHeldAndTheFirstEventSaysSo) {
+  MouseTracker tracker;
+  ASSERT_TRUE(tracker.Event({0, 5, 6, false}, 0, 0));
+  tracker.Reset();
+  EXPECT_FALSE(tracker.Event({0, 5, 6, true}, 0, 0)) << "the left button is no longer held";
+  const auto first = tracker.Event({2, 7, 8, false}, 0, 0);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->fresh);
+  EXPECT_EQ(first->held, kMouseButtonRight);
+  const auto second = tracker.Event({2, 7, 8, true}, 0, 0);
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(second->fresh);
+}
+
+}  // namespace
+}  // namespace kor
