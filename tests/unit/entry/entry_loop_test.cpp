@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -259,6 +261,56 @@ TEST_F(OneFieldTest, OnlyEnterLeavesAndEndsWithPageDown) {
   EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmdPageDown);
   EXPECT_EQ(reads.size(), 5u);
   EXPECT_EQ(screen.wrap, kEntryWrapEndEdit);
+}
+
+}  // namespace
+}  // namespace kor::test
+
+namespace kor::test {
+namespace {
+
+// Where a click lands in the setup form: prompts from column 12, fields from column 29 (40
+// wide), rows 8, 9 and 12 to 18.
+struct ClickCase {
+  const char* name;
+  int col, row;
+  std::optional<std::uint16_t> field;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class EntryClickAtTest : public EntryLoopTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(EntryClickAtTest, NamesTheFieldUnderTheClick) {
+  EntryDrawScreen(screen);
+  EXPECT_EQ(EntryFieldAt(screen, GetParam().col, GetParam().row), GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, EntryClickAtTest,
+                         ::testing::Values(ClickCase{"FirstPromptCharacter", 12, 8, 0},
+                                           ClickCase{"LastPromptCharacter", 28, 9, 1},
+                                           ClickCase{"FieldsFirstColumn", 29, 12, 2},
+                                           ClickCase{"FieldsLastColumn", 68, 18, 8},
+                                           ClickCase{"BeforeThePrompt", 11, 8, std::nullopt},
+                                           ClickCase{"AfterTheField", 69, 13, std::nullopt},
+                                           ClickCase{"ARowWithoutAField", 30, 10, std::nullopt},
+                                           ClickCase{"OffTheScreen", 0, 0, std::nullopt}),
+                         CaseName());
+
+TEST_F(EntryLoopTest, AClickMakesTheFieldUnderItCurrentAndBesideEveryFieldDoesNothing) {
+  Mouse().eventCol = 14;
+  Mouse().eventRow = 15;
+  Script({kMouseLeft, kKeyEsc});
+  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmdQuit);
+  EXPECT_EQ(hookIds, (Ids{0, 5}));
+  hookIds.clear();
+  Mouse().eventCol = 40;
+  Mouse().eventRow = 10;
+  Script({kMouseLeft, kKeyEsc});
+  EXPECT_EQ(EntryEdit(screen, 1, false), EntryCmdQuit);
+  EXPECT_EQ(hookIds, Ids{1});
 }
 
 }  // namespace
