@@ -24,10 +24,14 @@ struct AboutModule {
 
 void ShowAbout(std::string_view name, std::string_view version, std::string_view date) {
   WindowDefaults().shadow = true;
-  if (!WindowMake(state.aboutWindow, 16, 9, 65, 21, /*framed=*/true, /*clearOnShow=*/true,
-                  /*keepContents=*/false, /*windowAttr=*/kBoxAttr,
-                  /*frameAttr=*/kFrameAttr,
-                  /*headerAttr=*/kFrameAttr, /*header=*/" About ")) {
+  if (!WindowMake(state.aboutWindow, {.area = {16, 9, 65, 21},
+                                      .framed = true,
+                                      .clearOnShow = true,
+                                      .keepContents = false,
+                                      .windowAttr = kBoxAttr,
+                                      .frameAttr = kFrameAttr,
+                                      .headerAttr = kFrameAttr,
+                                      .header = " About "})) {
     return;
   }
   WindowShow(state.aboutWindow.get());

@@ -34,9 +34,14 @@ struct FullScreenModule {
 void PaintBackground() {
   WindowDefaults().shadow = false;
   constexpr Attr kBackground = MakeAttr(Black, Blue);
-  WindowMake(state.backgroundWindow, 1, 1, kScreenCols, kScreenRows, /*framed=*/false,
-             /*clearOnShow=*/true, /*keepContents=*/false, /*windowAttr=*/kBackground,
-             /*frameAttr=*/kBackground, /*headerAttr=*/kBackground, /*header=*/"");
+  WindowMake(state.backgroundWindow, {.area = {1, 1, kScreenCols, kScreenRows},
+                                      .framed = false,
+                                      .clearOnShow = true,
+                                      .keepContents = false,
+                                      .windowAttr = kBackground,
+                                      .frameAttr = kBackground,
+                                      .headerAttr = kBackground,
+                                      .header = ""});
   WindowShow(state.backgroundWindow.get());
   for (int row : {1, 3, 24})
     ScreenWriteRepeat(1, row, 0xCD, kScreenCols, MapAttr(MakeAttr(White, Black)));
@@ -48,14 +53,23 @@ void PaintBackground() {
 
 void MakeDialogWindows() {
   WindowDefaults().shadow = true;
-  WindowMake(state.nodeWindow, 20, 3, 53, 5, /*framed=*/true, /*clearOnShow=*/true,
-             /*keepContents=*/false, /*windowAttr=*/MakeAttr(LightCyan, Black),
-             /*frameAttr=*/MakeAttr(White, Black), /*headerAttr=*/MakeAttr(White, Black),
-             /*header=*/"");
+  WindowMake(state.nodeWindow, {.area = {20, 3, 53, 5},
+                                .framed = true,
+                                .clearOnShow = true,
+                                .keepContents = false,
+                                .windowAttr = MakeAttr(LightCyan, Black),
+                                .frameAttr = MakeAttr(White, Black),
+                                .headerAttr = MakeAttr(White, Black),
+                                .header = ""});
   constexpr Attr kBlank = MakeAttr(Black, Black);
-  WindowMake(state.saverWindow, 1, 1, kScreenCols, kScreenRows, /*framed=*/false,
-             /*clearOnShow=*/true, /*keepContents=*/false, /*windowAttr=*/kBlank,
-             /*frameAttr=*/kBlank, /*headerAttr=*/kBlank, /*header=*/"");
+  WindowMake(state.saverWindow, {.area = {1, 1, kScreenCols, kScreenRows},
+                                 .framed = false,
+                                 .clearOnShow = true,
+                                 .keepContents = false,
+                                 .windowAttr = kBlank,
+                                 .frameAttr = kBlank,
+                                 .headerAttr = kBlank,
+                                 .header = ""});
 }
 
 // Ctrl-L, which the menu leaves unbound, paints the whole screen again, as in mc, less and

@@ -132,10 +132,14 @@ void LaunchUtility(std::uint32_t itemKey) {
 }
 
 void ShowLaunchError(std::int16_t status) {
-  if (!WindowMake(state.errorWindow, 10, 10, 70, 14, /*framed=*/true, /*clearOnShow=*/true,
-                  /*keepContents=*/false, /*windowAttr=*/kWindowAttr,
-                  /*frameAttr=*/MakeAttr(White, LightGray),
-                  /*headerAttr=*/MakeAttr(LightRed, LightGray), /*header=*/" Error ")) {
+  if (!WindowMake(state.errorWindow, {.area = {10, 10, 70, 14},
+                                      .framed = true,
+                                      .clearOnShow = true,
+                                      .keepContents = false,
+                                      .windowAttr = kWindowAttr,
+                                      .frameAttr = MakeAttr(White, LightGray),
+                                      .headerAttr = MakeAttr(LightRed, LightGray),
+                                      .header = " Error "})) {
     return;
   }
   WindowShow(state.errorWindow.get());

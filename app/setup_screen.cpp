@@ -89,10 +89,14 @@ std::uint8_t EditUntilDoneOrQuit(EntryScreen& screen) {
 
 void EditSetup() {
   WindowDefaults().shadow = true;
-  WindowMake(state.setupWindow, 10, 7, 70, 20, /*framed=*/true, /*clearOnShow=*/true,
-             /*keepContents=*/false, /*windowAttr=*/kFormAttr,
-             /*frameAttr=*/MakeAttr(White, LightGray), /*headerAttr=*/kFormAttr,
-             /*header=*/" KorTools Setup ");
+  WindowMake(state.setupWindow, {.area = {10, 7, 70, 20},
+                                 .framed = true,
+                                 .clearOnShow = true,
+                                 .keepContents = false,
+                                 .windowAttr = kFormAttr,
+                                 .frameAttr = MakeAttr(White, LightGray),
+                                 .headerAttr = kFormAttr,
+                                 .header = " KorTools Setup "});
   EntryInit(state.setupScreen);
   EntryUserSets()[0] = EntryMakeSet(" :HMSehmst");
   EntrySetPreEditHook(state.setupScreen, SetupFieldPrompt);

@@ -309,11 +309,14 @@ bool HelpShowTopic(HelpHandle& handle, std::uint16_t topic) {
   std::unique_ptr<FramedWindow> window;
   const int x1 = help.leftColumn;
   const int y1 = help.topRow;
-  if (!WindowMake(window, x1, y1, x1 + help.header.windowWidth - 1, y1 + help.height - 1,
-                  help.framed, /*clearOnShow=*/true, /*keepContents=*/false,
-                  /*windowAttr=*/help.colours.text,
-                  /*frameAttr=*/help.colours.frame,
-                  /*headerAttr=*/help.colours.title, /*header=*/Title(help, topic)) ||
+  if (!WindowMake(window, {.area = {x1, y1, x1 + help.header.windowWidth - 1, y1 + help.height - 1},
+                           .framed = help.framed,
+                           .clearOnShow = true,
+                           .keepContents = false,
+                           .windowAttr = help.colours.text,
+                           .frameAttr = help.colours.frame,
+                           .headerAttr = help.colours.title,
+                           .header = Title(help, topic)}) ||
       !WindowShow(window.get())) {
     WindowDispose(window);
     SetCurrentFrameChars(frameBefore);

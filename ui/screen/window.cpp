@@ -149,18 +149,18 @@ void PutBackBeneath(const WindowFrame& frame) {
   RestoreCells({&outer, 1}, frame.saved);
 }
 
-bool WindowMake(std::unique_ptr<FramedWindow>& win, int x1, int y1, int x2, int y2, bool framed,
-                bool clearOnShow, bool keepContents, Attr windowAttr, Attr frameAttr,
-                Attr headerAttr, std::string_view header) {
+bool WindowMake(std::unique_ptr<FramedWindow>& win, const WindowOptions& options) {
   if (WindowIsShown(win.get())) return false;  // it is on the stack and must stay alive
   win.reset();
+  const auto [x1, y1, x2, y2] = options.area;
+  const std::string_view header = options.header;
   if (!ValidSpan(x1, x2) || !ValidSpan(y1, y2)) return false;
   std::unique_ptr<FramedWindow> made;
   const Rect outer{x1, y1, x2, y2};
   const std::size_t bytes = CellBytes({&outer, 1});
   if (!WindowAllocate([&] { made = std::make_unique<FramedWindow>(); }) ||
       !WindowAllocate([&] { made->frame.saved.resize(bytes); }) ||
-      (keepContents && !WindowAllocate([&] { made->contents.resize(bytes); })) ||
+      (options.keepContents && !WindowAllocate([&] { made->contents.resize(bytes); })) ||
       (!header.empty() && !WindowAllocate([&] { made->header = header; }))) {
     return false;
   }
@@ -169,9 +169,12 @@ bool WindowMake(std::unique_ptr<FramedWindow>& win, int x1, int y1, int x2, int 
   f.y1 = Byte(y1);
   f.x2 = Byte(x2);
   f.y2 = Byte(y2);
-  made->clearOnShow = clearOnShow;
-  made->keepContents = keepContents;
-  if (!FillWindow(*made, framed, windowAttr, frameAttr, headerAttr)) return false;
+  made->clearOnShow = options.clearOnShow;
+  made->keepContents = options.keepContents;
+  if (!FillWindow(*made, options.framed, options.windowAttr, options.frameAttr,
+                  options.headerAttr)) {
+    return false;
+  }
   win = std::move(made);
   return true;
 }

@@ -75,9 +75,19 @@ void SetCurrentFrameChars(const FrameChars& chars);
 // fails; -1 lifts the limit (as at start).
 void WindowLimitAllocations(int count);
 
-bool WindowMake(std::unique_ptr<FramedWindow>& win, int x1, int y1, int x2, int y2, bool framed,
-                bool clearOnShow, bool keepContents, Attr windowAttr, Attr frameAttr,
-                Attr headerAttr, std::string_view header);
+// What a window is made with; its shadow, explosion and sound come from WindowDefaults.
+struct WindowOptions {
+  Rect area;  // the outer rectangle, the frame included
+  bool framed = true;
+  bool clearOnShow = true;
+  bool keepContents = false;  // what the window shows is kept while it is hidden
+  Attr windowAttr = 0x07;
+  Attr frameAttr = 0x07;
+  Attr headerAttr = 0x07;
+  std::string_view header;
+};
+
+bool WindowMake(std::unique_ptr<FramedWindow>& win, const WindowOptions& options);
 bool WindowShow(FramedWindow* win);
 FramedWindow* WindowHideTop();
 void WindowDispose(std::unique_ptr<FramedWindow>& win);  // a shown window is left alone

@@ -124,8 +124,14 @@ class SaverTest : public ::testing::Test {
                     [this](int ms) { backend.now += ms; });
     test::FillPattern();
     WindowDefaults().shadow = true;
-    ASSERT_TRUE(WindowMake(saverWindow, 1, 1, kScreenCols, kScreenRows, false, true, false, 0x00,
-                           0x00, 0x00, ""));
+    ASSERT_TRUE(WindowMake(saverWindow, {.area = {1, 1, kScreenCols, kScreenRows},
+                                         .framed = false,
+                                         .clearOnShow = true,
+                                         .keepContents = false,
+                                         .windowAttr = 0x00,
+                                         .frameAttr = 0x00,
+                                         .headerAttr = 0x00,
+                                         .header = ""}));
     SaverUseWindow(saverWindow.get());
     // The moving text may be due to move between two seconds.
     backend.mayEndSooner = [this] { return Blanked() && FindName(); };

@@ -22,9 +22,15 @@ void PickListTest::TearDown() {
 
 void PickListTest::MakeWindow(int left, int top, int width, int height, bool framed, bool show) {
   const int edge = framed ? 1 : 0;
-  ASSERT_TRUE(WindowMake(window, left - edge, top - edge, left + width - 1 + edge,
-                         top + height - 1 + edge, framed, true, false, 0x17, kWindowFrameAttr, 0x1F,
-                         ""));
+  ASSERT_TRUE(WindowMake(
+      window, {.area = {left - edge, top - edge, left + width - 1 + edge, top + height - 1 + edge},
+               .framed = framed,
+               .clearOnShow = true,
+               .keepContents = false,
+               .windowAttr = 0x17,
+               .frameAttr = kWindowFrameAttr,
+               .headerAttr = 0x1F,
+               .header = ""}));
   ASSERT_EQ(window->inner, (Rect{left, top, left + width - 1, top + height - 1}));
   if (show) {
     ASSERT_TRUE(WindowShow(window.get()));

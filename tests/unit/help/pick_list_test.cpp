@@ -376,7 +376,14 @@ TEST_F(PickListTest, HelpHookGetsTheListAndTheCurrentItem) {
 
 TEST_F(PickListTest, ANestedListLeavesTheOuterListIntact) {
   std::unique_ptr<FramedWindow> inner;
-  ASSERT_TRUE(WindowMake(inner, 50, 10, 70, 16, true, true, false, 0x17, 0x13, 0x1F, ""));
+  ASSERT_TRUE(WindowMake(inner, {.area = {50, 10, 70, 16},
+                                 .framed = true,
+                                 .clearOnShow = true,
+                                 .keepContents = false,
+                                 .windowAttr = 0x17,
+                                 .frameAttr = 0x13,
+                                 .headerAttr = 0x1F,
+                                 .header = ""}));
   std::vector<Cell> beforeInner;
   std::uint16_t innerChoice = 2, innerTop = 1;
   std::uint8_t innerCommand = 0;

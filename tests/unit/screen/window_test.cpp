@@ -87,8 +87,14 @@ class WindowTest : public test::ComponentTest {
   static WindowPtr Make(const Rect& r, bool framed = true, bool clearOnShow = true,
                         bool keepContents = false, std::string_view header = {}) {
     WindowPtr win;
-    EXPECT_TRUE(WindowMake(win, r.x1, r.y1, r.x2, r.y2, framed, clearOnShow, keepContents, 0x1E,
-                           0x1F, 0x1C, header));
+    EXPECT_TRUE(WindowMake(win, {.area = r,
+                                 .framed = framed,
+                                 .clearOnShow = clearOnShow,
+                                 .keepContents = keepContents,
+                                 .windowAttr = 0x1E,
+                                 .frameAttr = 0x1F,
+                                 .headerAttr = 0x1C,
+                                 .header = header}));
     return win;
   }
 };
@@ -179,7 +185,14 @@ TEST_F(WindowTest, NodeWindowCoversColumns20To55AndRows3To6) {
   FillScreen('.', 0x1F);
   WindowDefaults().shadow = true;
   WindowPtr win;
-  ASSERT_TRUE(WindowMake(win, 20, 3, 53, 5, true, true, false, 0x0B, 0x0F, 0x0F, ""));
+  ASSERT_TRUE(WindowMake(win, {.area = {20, 3, 53, 5},
+                               .framed = true,
+                               .clearOnShow = true,
+                               .keepContents = false,
+                               .windowAttr = 0x0B,
+                               .frameAttr = 0x0F,
+                               .headerAttr = 0x0F,
+                               .header = ""}));
   ASSERT_TRUE(WindowShow(win.get()));
   std::string rule;
   for (int i = 0; i < 32; ++i) rule += "\u2550";
@@ -436,7 +449,14 @@ TEST_F(WindowTest, MakingOverAShownWindowIsRefused) {
   WindowPtr win = Make({10, 5, 30, 12});
   FramedWindow* const shown = win.get();
   ASSERT_TRUE(WindowShow(shown));
-  EXPECT_FALSE(WindowMake(win, 1, 1, 5, 5, true, true, false, 0x07, 0x07, 0x07, ""));
+  EXPECT_FALSE(WindowMake(win, {.area = {1, 1, 5, 5},
+                                .framed = true,
+                                .clearOnShow = true,
+                                .keepContents = false,
+                                .windowAttr = 0x07,
+                                .frameAttr = 0x07,
+                                .headerAttr = 0x07,
+                                .header = ""}));
   EXPECT_EQ(win.get(), shown);
   EXPECT_EQ(CurrentWindow(), shown);
 }
@@ -445,7 +465,14 @@ TEST_F(WindowTest, RectanglesOffTheScreenOrInsideOutAreRefused) {
   for (const Rect& r : {Rect{0, 1, 5, 5}, Rect{1, 0, 5, 5}, Rect{6, 1, 5, 5}, Rect{1, 6, 5, 5},
                         Rect{1, 1, 256, 5}}) {
     WindowPtr win;
-    EXPECT_FALSE(WindowMake(win, r.x1, r.y1, r.x2, r.y2, true, true, false, 7, 7, 7, ""));
+    EXPECT_FALSE(WindowMake(win, {.area = r,
+                                  .framed = true,
+                                  .clearOnShow = true,
+                                  .keepContents = false,
+                                  .windowAttr = 7,
+                                  .frameAttr = 7,
+                                  .headerAttr = 7,
+                                  .header = ""}));
     EXPECT_EQ(win, nullptr);
   }
 }
@@ -610,12 +637,27 @@ TEST_F(WindowTest, MakeWithoutMemoryLeavesNothing) {
   for (int limit = 0; limit < 5; ++limit) {
     WindowLimitAllocations(limit);
     WindowPtr win;
-    EXPECT_FALSE(WindowMake(win, 10, 5, 30, 12, true, true, true, 7, 7, 7, " H ")) << limit;
+    EXPECT_FALSE(WindowMake(win, {.area = {10, 5, 30, 12},
+                                  .framed = true,
+                                  .clearOnShow = true,
+                                  .keepContents = true,
+                                  .windowAttr = 7,
+                                  .frameAttr = 7,
+                                  .headerAttr = 7,
+                                  .header = " H "}))
+        << limit;
     EXPECT_EQ(win, nullptr);
   }
   WindowLimitAllocations(5);
   WindowPtr win;
-  EXPECT_TRUE(WindowMake(win, 10, 5, 30, 12, true, true, true, 7, 7, 7, " H "));
+  EXPECT_TRUE(WindowMake(win, {.area = {10, 5, 30, 12},
+                               .framed = true,
+                               .clearOnShow = true,
+                               .keepContents = true,
+                               .windowAttr = 7,
+                               .frameAttr = 7,
+                               .headerAttr = 7,
+                               .header = " H "}));
 }
 
 TEST_F(WindowTest, ShowWithoutMemoryChangesNothing) {
