@@ -29,7 +29,18 @@ struct FullScreenModule {
   std::unique_ptr<FramedWindow> nodeWindow;
   std::unique_ptr<FramedWindow> saverWindow;
   std::uint8_t menuSelectChar = 0;
+  bool atStart = true;  // the menu has read no key yet
 } state;
+
+// The ways out of the bar: a first run in a window too small, which shows nothing but the
+// notice, can be left as usual until the menu reads its first key.
+constexpr Key kBarQuitKeys[] = {kKeyEsc, AltLetterKey('Q'), AltLetterKey('X')};
+
+void LeaveTheStart() {
+  if (!state.atStart) return;
+  state.atStart = false;
+  ScreenPassThroughNotice({}, {});
+}
 
 void PaintBackground() {
   WindowDefaults().shadow = false;
@@ -73,11 +84,14 @@ void MakeDialogWindows() {
 }
 
 // Ctrl-L, which the menu leaves unbound, paints the whole screen again, as in mc, less and
-// vim, and is no key of the menu's.
+// vim, and is no key of the menu's; the first key that is ends the start.
 Key MenuReadKey() {
   for (;;) {
     const Key key = SaverReadKey();
-    if (key != CtrlKey('L')) return key;
+    if (key != CtrlKey('L')) {
+      LeaveTheStart();
+      return key;
+    }
     ScreenRepaint();
   }
 }
@@ -127,6 +141,8 @@ void RunMainLoop() {
 }  // namespace
 
 bool RunFullScreen() {
+  state.atStart = true;
+  ScreenPassThroughNotice(kBarQuitKeys, "Esc");
   if (!ScreenEnterFullScreen()) return false;
   PaintBackground();
   MakeDialogWindows();

@@ -18,6 +18,7 @@ bool MemoryBackend::WaitKey(int timeoutMs) {
 }
 
 BackendInput MemoryBackend::TakeInput() {
+  ++inputsTaken_;
   if (keys_.empty()) {
     ++starvedReads_;
     return kKeyEsc;

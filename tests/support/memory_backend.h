@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,21 @@ class MemoryBackend : public ScreenBackend {
   bool WaitKey(int timeoutMs) override;
   BackendInput TakeInput() override;
   bool StartMouse() override { return mouseStarted_ = hasMouse_; }
+  // Each call, with the count of inputs taken before it.
+  struct NoticeCall {
+    std::vector<Key> keys;
+    std::string leave;
+    int inputsTaken = 0;
+    bool operator==(const NoticeCall&) const = default;
+    friend void PrintTo(const NoticeCall& call, std::ostream* out) {
+      *out << call.keys.size() << " keys, \"" << call.leave << "\" after " << call.inputsTaken
+           << " inputs";
+    }
+  };
+  void PassThroughNotice(std::span<const Key> keys, std::string_view leave) override {
+    noticeCalls_.push_back({{keys.begin(), keys.end()}, std::string(leave), inputsTaken_});
+  }
+  const std::vector<NoticeCall>& NoticeCalls() const { return noticeCalls_; }
   void Tone(bool on, int hertz) override;
   void ConsoleOut(std::string_view text, Attr attr, Attr normal) override;
   bool EnterFullScreen() override { return fullScreen_ = true; }
@@ -59,6 +75,8 @@ class MemoryBackend : public ScreenBackend {
  private:
   DisplayKind display_;
   std::deque<BackendInput> keys_;
+  std::vector<NoticeCall> noticeCalls_;
+  int inputsTaken_ = 0;
   bool hasMouse_ = true;
   bool mouseStarted_ = false;
   int starvedReads_ = 0;

@@ -56,6 +56,11 @@ class ScreenBackend {
   // where the terminal has no mouse.
   virtual bool StartMouse() = 0;
 
+  // While the terminal is too small for the screen, its notice swallows every key but these,
+  // which reach the program as ever, and tells of `leave` (a key's name) as the way out; with
+  // none, only Ctrl-Break, which ends the program there.
+  virtual void PassThroughNotice(std::span<const Key> keys, std::string_view leave) = 0;
+
   virtual void Tone(bool on, int hertz) = 0;
 
   // Console text (CP437) in an attribute, outside full-screen mode.

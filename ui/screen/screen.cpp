@@ -326,6 +326,10 @@ void ScreenFlush() {
   if (state.backend) state.backend->Present({state.cells, state.cursor});
 }
 
+void ScreenPassThroughNotice(std::span<const Key> keys, std::string_view leave) {
+  if (state.backend) state.backend->PassThroughNotice(keys, leave);
+}
+
 bool KeyPressed() {
   return FetchKey(0);
 }

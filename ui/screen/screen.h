@@ -164,6 +164,9 @@ bool KeyPressed();
 bool KeyWait(int timeoutMs);  // true as soon as a key waits; -1 waits without limit
 Key ReadKey();
 void Delay(int milliseconds);
+// The keys that reach the program while the terminal is too small for the screen, and the
+// name the notice gives the way out; none by default (see ScreenBackend::PassThroughNotice).
+void ScreenPassThroughNotice(std::span<const Key> keys, std::string_view leave);
 void ToneOn(int hertz);
 void ToneOff();
 

@@ -32,6 +32,7 @@
 #include "ui/terminal/real_terminal.h"
 #include "ui/terminal/terminal_painter.h"
 #include "ui/terminal/terminal_session.h"
+#include "ui/terminal/too_small_notice.h"
 
 #include <curses.h>
 #include <term.h>
@@ -213,6 +214,7 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
   bool WaitKey(int timeoutMs) override;
   BackendInput TakeInput() override;
   bool StartMouse() override;
+  void PassThroughNotice(std::span<const Key> keys, std::string_view leave) override;
   void Tone(bool on, int hertz) override;
   void ConsoleOut(std::string_view text, Attr attr, Attr normal) override;
   bool EnterFullScreen() override;
@@ -276,6 +278,8 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
   bool shownValid_ = false;
   std::optional<CursorState> shownCursor_;
   bool tooSmall_ = false;
+  std::vector<Key> noticeKeys_;  // reach the program through the too-small notice
+  std::string noticeLeave_;
   bool behind_ = false;  // behind another job since the terminal was last painted
   std::optional<TerminalPainter> painter_;  // made once curses knows the terminal
   // Where the screen's top left cell lies on a larger terminal, counted from 0.
@@ -447,13 +451,15 @@ void TerminalBackend::CheckSize() {
 }
 
 void TerminalBackend::ShowTooSmall(TerminalSize size) {
-  const std::string message = "KorTools needs a window of at least " + std::to_string(kScreenCols) +
-                              " x " + std::to_string(kScreenRows) + " characters (now " +
-                              std::to_string(size.cols) + " x " + std::to_string(size.rows) +
-                              ").\r\nEnlarge the window, or press Ctrl-\\ to quit.";
+  const std::string text =
+      TooSmallNoticeText(size.cols, size.rows, noticeLeave_.empty() ? "Ctrl-\\" : noticeLeave_);
+  const std::vector<std::string> notice = BreakIntoLines(text, size.cols);
   painter_->Clear();
   painter_->SetLineDrawing(false);
-  painter_->Send(message);
+  for (int row = 0; row < std::min(static_cast<int>(notice.size()), size.rows); ++row) {
+    painter_->MoveTo(row, 0);
+    for (const char ch : notice[static_cast<std::size_t>(row)]) painter_->Write({&ch, 1});
+  }
   painter_->ShowCursor(false);
   Flush();
   painter_->Forget();
@@ -609,16 +615,23 @@ bool TerminalBackend::StartMouse() {
   return true;
 }
 
-// While the window is too small every key and click is swallowed, but Ctrl-Break still ends
-// the program.
+// While the window is too small every key and click is swallowed but the keys let through,
+// and Ctrl-Break still ends the program.
 bool TerminalBackend::KeyReady() {
   CollectInput();
   if (!tooSmall_) return !ready_.empty();
-  for (const BackendInput& input : ready_) {
+  std::erase_if(ready_, [this](const BackendInput& input) {
     if (input == BackendInput{kKeyBreak}) Quit(kBreakLine, kExitBreak);
-  }
-  ready_.clear();
-  return false;
+    const Key* key = std::get_if<Key>(&input);
+    return key == nullptr || std::ranges::find(noticeKeys_, *key) == noticeKeys_.end();
+  });
+  return !ready_.empty();
+}
+
+void TerminalBackend::PassThroughNotice(std::span<const Key> keys, std::string_view leave) {
+  noticeKeys_.assign(keys.begin(), keys.end());
+  noticeLeave_ = leave;
+  if (tooSmall_ && session_->Active() && !session_->Lent() && !behind_) CheckSize();
 }
 
 // A mouse report counts where it tells of a button or the wheel, at a place on the screen

@@ -72,6 +72,24 @@ TEST_F(FullScreenTest, EveryWayOutGivesTheConsoleBackAsItWas) {
   }
 }
 
+// Until the menu reads its first key, the bar's ways out pass a too-small notice; from then on
+// none does.
+TEST_F(FullScreenTest, TheBarsWaysOutPassTheTooSmallNoticeOnlyBeforeTheFirstKey) {
+  using Call = test::MemoryBackend::NoticeCall;
+  const std::vector<Key> quitKeys = {kKeyEsc, AltLetterKey('Q'), AltLetterKey('X')};
+  Run({kKeyRight, kKeyLeft, kKeyEsc});
+  EXPECT_EQ(backend.NoticeCalls(), (std::vector<Call>{{quitKeys, "Esc", 0}, {{}, "", 1}}));
+  SetUp();
+  Run({kAltX});
+  EXPECT_EQ(
+      backend.NoticeCalls(),
+      (std::vector<Call>{{quitKeys, "Esc", 0}, {{}, "", 1}, {quitKeys, "Esc", 3}, {{}, "", 4}}))
+      << "each run starts afresh";
+  SetUp();
+  Run({CtrlKey('L'), kKeyEsc});
+  EXPECT_EQ(backend.NoticeCalls().back(), (Call{{}, "", 6})) << "Ctrl-L is no key of the menu's";
+}
+
 TEST_F(FullScreenTest, BackgroundShowsTheTitleUnderTheMenu) {
   // 'k' opens the KorUtils pull-down, Esc closes it; the frame is the one of the last read.
   Run({'k', kKeyEsc, kKeyEsc});
