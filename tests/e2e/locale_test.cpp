@@ -128,6 +128,25 @@ class IsoLocaleTest : public LocaleTest {
   }
 };
 
+// What a utility writes in the locale's encoding shows as it meant it.
+TEST_F(IsoLocaleTest, AUtilitysCharactersShowAsTheirs) {
+  ASSERT_TRUE(BuildTheLocale());
+  ASSERT_TRUE(dir_.WriteFile("BASEPAK.EXE",
+                             "#!/bin/sh\nprintf 'caf\\351 \\033(0q\\033(B'\nread line\n",
+                             std::filesystem::perms(0755)));
+  term_.UseLatin1();
+  ASSERT_TRUE(StartAndOpenTheFilePullDown(InTheLocale()));
+  ASSERT_TRUE(Press(kEsc));
+  ASSERT_TRUE(ScreenShows({RowIs(25, "Setup, About, Shell, Exit")}));
+  ASSERT_TRUE(Press(Char(U'm')));
+  ASSERT_TRUE(ScreenShows({RowIs(25, "Scan message base for waiting echomail")}));
+  ASSERT_TRUE(Press(Char(U'b')));
+  ASSERT_TRUE(ScreenShows({RowIs(1, "café \u2500")}));
+  ASSERT_TRUE(term_.Send("\r"));
+  ASSERT_TRUE(ScreenShows({RowIs(1, SingleLine(80))}));
+  Leave();
+}
+
 TEST_F(IsoLocaleTest, ShowsTheCharactersItHasAndDrawsTheLines) {
   ASSERT_TRUE(BuildTheLocale());
   term_.UseLatin1();

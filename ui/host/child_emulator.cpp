@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "ui/screen/cp437.h"
+
 namespace kor {
 namespace {
 
@@ -31,11 +33,15 @@ ChildColour FromVTerm(const VTermColor& colour, bool foreground) {
 
 }  // namespace
 
-ChildEmulator::ChildEmulator(int rows, int cols, bool utf8)
+// libvterm reads UTF-8 always: a child's single bytes are turned into it, since libvterm's own
+// 8-bit mode takes bytes from 80h up for the right half of a 7-bit set, not for the locale's
+// characters.
+ChildEmulator::ChildEmulator(int rows, int cols, bool utf8, const SingleByteCharacters& singleBytes)
     : vt_(vterm_new(std::max(rows, 1), std::max(cols, kLeastCols))),
       rows_(std::max(rows, 1)),
       cols_(std::max(cols, kLeastCols)) {
-  vterm_set_utf8(vt_.get(), utf8 ? 1 : 0);
+  if (!utf8) singleBytes_ = singleBytes;
+  vterm_set_utf8(vt_.get(), 1);
   vterm_output_set_callback(vt_.get(), OnOutput, this);
   screen_ = vterm_obtain_screen(vt_.get());
   callbacks_.settermprop = OnProperty;
@@ -45,7 +51,21 @@ ChildEmulator::ChildEmulator(int rows, int cols, bool utf8)
 }
 
 void ChildEmulator::Feed(std::string_view bytes) {
-  vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+  if (!singleBytes_) {
+    vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+    return;
+  }
+  std::string text;
+  text.reserve(bytes.size());
+  for (const char byte : bytes) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code < 0x80) {
+      text.push_back(byte);
+    } else if (const char32_t character = (*singleBytes_)[code - 0x80u]; character != 0) {
+      AppendUtf8(text, character);
+    }
+  }
+  vterm_input_write(vt_.get(), text.data(), text.size());
 }
 
 void ChildEmulator::Resize(int rows, int cols) {

@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "ui/terminal/single_byte_characters.h"
 
 namespace kor {
 
@@ -43,8 +46,10 @@ struct ChildCursor {
 
 class ChildEmulator {
  public:
-  // utf8: the child writes UTF-8, else one byte a character.
-  ChildEmulator(int rows, int cols, bool utf8);
+  // utf8: the child writes UTF-8, else one byte a character, those from 80h up the
+  // singleBytes' characters.
+  ChildEmulator(int rows, int cols, bool utf8,
+                const SingleByteCharacters& singleBytes = Latin1Characters());
   ChildEmulator(const ChildEmulator&) = delete;
   ChildEmulator& operator=(const ChildEmulator&) = delete;
 
@@ -89,6 +94,7 @@ class ChildEmulator {
   VTermScreenCallbacks callbacks_{};
   int rows_;
   int cols_;
+  std::optional<SingleByteCharacters> singleBytes_;  // outside UTF-8
   bool cursorVisible_ = true;
   int mouseMode_ = 0;
   std::string reply_;

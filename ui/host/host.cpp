@@ -21,6 +21,7 @@
 #include "ui/host/child_terminal.h"
 #include "ui/host/key_relay.h"
 #include "ui/screen/cp437.h"
+#include "ui/terminal/locale_encoding.h"
 #include "ui/terminal/real_terminal.h"
 
 namespace kor {
@@ -321,7 +322,7 @@ std::optional<RunResult> HostProgram(std::string_view commandLine, bool viaShell
   };
   if (result.call.program.empty()) return notStarted(ENOENT);
   const TerminalSize size = real->Size();
-  ChildEmulator emulator(size.rows, size.cols, LocaleIsUtf8());
+  ChildEmulator emulator(size.rows, size.cols, LocaleIsUtf8(), LocaleSingleBytes());
   ChildTerminal pty;  // of the emulator's size, which has a least one
   if (!pty.Open(emulator.Rows(), emulator.Cols(), TerminalSession::ShellModes())) {
     return std::nullopt;

@@ -38,14 +38,6 @@ bool OpensStringAfterEsc(char c) {
 
 }  // namespace
 
-SingleByteCharacters Latin1Characters() {
-  SingleByteCharacters characters{};
-  for (std::size_t i = 0; i < characters.size(); ++i) {
-    characters[i] = static_cast<char32_t>(0x80 + i);
-  }
-  return characters;
-}
-
 KeyDecoder::KeyDecoder(std::vector<KeySequence> sequences, bool utf8, int waitMs,
                        const SingleByteCharacters& singleBytes)
     : sequences_(std::move(sequences)), utf8_(utf8), singleBytes_(singleBytes), waitMs_(waitMs) {}

@@ -15,15 +15,9 @@
 
 #include "ui/screen/keys.h"
 #include "ui/terminal/key_map.h"
+#include "ui/terminal/single_byte_characters.h"
 
 namespace kor {
-
-// The characters of the bytes 80h to FFh in a locale of one byte a character; 0 for a byte
-// that is none.
-using SingleByteCharacters = std::array<char32_t, 128>;
-
-// ISO-8859-1: each byte is its own code point.
-SingleByteCharacters Latin1Characters();
 
 // A mouse report as the terminal sent it, in any of its forms (SGR, urxvt, X10).
 struct MouseReport {

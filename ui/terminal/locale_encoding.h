@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ui/terminal/glyph_set.h"
-#include "ui/terminal/key_decoder.h"
+#include "ui/terminal/single_byte_characters.h"
 
 namespace kor {
 
