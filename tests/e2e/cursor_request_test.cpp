@@ -24,6 +24,8 @@ class CursorRequestTest : public TerminalTest {
 TEST_F(CursorRequestTest, AFailedStartAsksNothing) {
   ProgramOptions options = Options();
   options.openFileLimit = 5;
+  // A leak check at exit needs descriptors the limit leaves none for.
+  options.env["ASAN_OPTIONS"] = "detect_leaks=0";
   ASSERT_TRUE(term_.Start(options));
   const ExitStatus status = term_.WaitForExit();
   EXPECT_EQ(status.code, kExitNoTerminal) << ::testing::PrintToString(status);
