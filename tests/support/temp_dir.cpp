@@ -1,6 +1,7 @@
 #include "tests/support/temp_dir.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -11,8 +12,28 @@ namespace kor::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Every directory from the root down lets others pass.
+bool OthersCanReach(const fs::path& dir) {
+  for (fs::path at = fs::absolute(dir);; at = at.parent_path()) {
+    struct stat info {};
+    if (stat(at.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0) return false;
+    if (at == at.parent_path()) return true;
+  }
+}
+
+fs::path BaseDirectory() {
+  std::error_code error;
+  const fs::path temp = fs::temp_directory_path(error);
+  if (!error && OthersCanReach(temp)) return temp;
+  return OthersCanReach("/tmp") ? fs::path("/tmp") : temp;
+}
+
+}  // namespace
+
 TempDir::TempDir(fs::perms perms) {
-  std::string pattern = (fs::temp_directory_path() / "kortools-test-XXXXXX").string();
+  std::string pattern = (BaseDirectory() / "kortools-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return;
   path_ = pattern;
   std::error_code ignored;

@@ -10,7 +10,9 @@ namespace kor::test {
 
 class TempDir {
  public:
-  // By default open to every user (0777), so a program run as nobody can work in it.
+  // By default open to every user (0777), so a program run as nobody can work in it; made
+  // where every user can reach it (TMPDIR, else /tmp), since TMPDIR may lie in a directory
+  // only its owner may enter.
   explicit TempDir(std::filesystem::perms perms = std::filesystem::perms::all);
   ~TempDir();
   TempDir(const TempDir&) = delete;
