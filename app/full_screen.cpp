@@ -13,6 +13,7 @@
 #include "ui/entry/line_editor.h"
 #include "ui/help/help_viewer.h"
 #include "ui/help/pick_list.h"
+#include "ui/host/console.h"
 #include "ui/menu/menu.h"
 #include "ui/screen/screen.h"
 #include "ui/screen/window.h"
@@ -84,15 +85,19 @@ void MakeDialogWindows() {
 }
 
 // Ctrl-L, which the menu leaves unbound, paints the whole screen again, as in mc, less and
-// vim, and is no key of the menu's; the first key that is ends the start.
+// vim, and Ctrl-O shows the console the last child left, as in mc: neither is a key of the
+// menu's; the first key that is ends the start.
 Key MenuReadKey() {
   for (;;) {
     const Key key = SaverReadKey();
-    if (key != CtrlKey('L')) {
+    if (key == CtrlKey('O')) {
+      ShowConsole();
+    } else if (key == CtrlKey('L')) {
+      ScreenRepaint();
+    } else {
       LeaveTheStart();
       return key;
     }
-    ScreenRepaint();
   }
 }
 

@@ -16,6 +16,7 @@
 #include "app/utilities.h"
 #include "sys/dos_error.h"
 #include "sys/program_runner.h"
+#include "ui/host/console.h"
 #include "ui/screen/cp437.h"
 #include "ui/screen/screen.h"
 #include "ui/screen/window.h"
@@ -84,6 +85,7 @@ RunResult RunChild(std::string_view commandLine, bool viaShell, std::string_view
     }
   }
   RunResult result;
+  ConsoleNotKept();
   ScreenLendTerminal([&] {
     result = RunProgram(commandLine, viaShell, ArgumentForChild);
     after(result, ScreenHoldLentTerminal);

@@ -186,6 +186,18 @@ ScreenFact HelpLineIs(const std::string& text) {
       {TextAt(1, kHelpRow, padded), CellsInAttr({1, kHelpRow, kTermCols, kHelpRow}, kHelpAttr)});
 }
 
+ScreenFact MenuTextShows(const PullDown& pullDown, int current) {
+  std::vector<ScreenFact> facts;
+  for (int row = pullDown.area.row1; row <= pullDown.area.row2; ++row) {
+    facts.push_back(TextAt(pullDown.area.col1, row,
+                           pullDown.picture[static_cast<std::size_t>(row - pullDown.area.row1)]));
+  }
+  std::string help = pullDown.items[static_cast<std::size_t>(current)].help;
+  help.resize(kTermCols, ' ');
+  facts.push_back(TextAt(1, kHelpRow, help));
+  return AllOf(std::move(facts));
+}
+
 ScreenFact MenuShows(const PullDown& pullDown, int current) {
   return AllOf({BarShows(pullDown), PullDownShows(pullDown, current),
                 HelpLineIs(pullDown.items[static_cast<std::size_t>(current)].help)});

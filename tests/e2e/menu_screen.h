@@ -49,6 +49,8 @@ ScreenFact PullDownShows(const PullDown& pullDown, int current);
 ScreenFact HelpLineIs(const std::string& text);
 // The bar, the open pull-down and the help line of its highlighted item.
 ScreenFact MenuShows(const PullDown& pullDown, int current);
+// The text of the pull-down and the help line, whatever colours the terminal has.
+ScreenFact MenuTextShows(const PullDown& pullDown, int current);
 // The bar with no pull-down open and the help line of its highlighted entry.
 ScreenFact BarOnlyShows(const PullDown& current);
 // The background as painted at start in every cell of the area outside `covered`: the double

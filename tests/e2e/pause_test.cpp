@@ -103,19 +103,6 @@ TEST_P(PauseOutcomeTest, PausesWhenTheOptionAsksAndTheKeyIsThePauses) {
 INSTANTIATE_TEST_SUITE_P(Outcomes, PauseOutcomeTest, ::testing::ValuesIn(kOutcomeCases),
                          CaseName());
 
-// The text of the pull-down and the help line, whatever colours the terminal has.
-ScreenFact MenuTextShows(const PullDown& pullDown, int current) {
-  std::vector<ScreenFact> facts;
-  for (int row = pullDown.area.row1; row <= pullDown.area.row2; ++row) {
-    facts.push_back(TextAt(pullDown.area.col1, row,
-                           pullDown.picture[static_cast<std::size_t>(row - pullDown.area.row1)]));
-  }
-  std::string help = pullDown.items[static_cast<std::size_t>(current)].help;
-  help.resize(kTermCols, ' ');
-  facts.push_back(TextAt(1, kHelpRow, help));
-  return AllOf(std::move(facts));
-}
-
 class PauseTerminalTest : public PauseTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PauseTerminalTest, TheOutputAndTheLineStayUpUntilAKey) {

@@ -4,6 +4,7 @@
 #include "ui/entry/line_editor.h"
 #include "ui/help/help_viewer.h"
 #include "ui/help/pick_list.h"
+#include "ui/host/console.h"
 #include "ui/menu/menu.h"
 #include "ui/screen/key_table.h"
 #include "ui/screen/window.h"
@@ -18,6 +19,7 @@ void ResetComponents() {
   LineInit();
   MenuInit();
   EntryScreensInit();
+  ConsoleInit();
 }
 
 }  // namespace kor

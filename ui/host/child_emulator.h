@@ -44,7 +44,19 @@ struct ChildCursor {
   bool visible = true;
 };
 
-class ChildEmulator {
+// A screen of a child's cells, as a painter reads it.
+class ChildScreen {
+ public:
+  virtual int Rows() const = 0;
+  virtual int Cols() const = 0;
+  virtual ChildCell CellAt(int row, int col) const = 0;  // from 0
+  virtual ChildCursor Cursor() const = 0;
+
+ protected:
+  ~ChildScreen() = default;
+};
+
+class ChildEmulator final : public ChildScreen {
  public:
   // utf8: the child writes UTF-8, else one byte a character, those from 80h up the
   // singleBytes' characters.
@@ -57,10 +69,10 @@ class ChildEmulator {
   void Feed(std::string_view bytes);
   // At least one row and two columns, whatever is asked.
   void Resize(int rows, int cols);
-  int Rows() const { return rows_; }
-  int Cols() const { return cols_; }
-  ChildCell CellAt(int row, int col) const;  // from 0
-  ChildCursor Cursor() const;
+  int Rows() const override { return rows_; }
+  int Cols() const override { return cols_; }
+  ChildCell CellAt(int row, int col) const override;  // from 0
+  ChildCursor Cursor() const override;
   // The child has asked for mouse reports (a VTERM_PROP_MOUSE value, 0 for none).
   int MouseMode() const { return mouseMode_; }
 

@@ -36,9 +36,9 @@ const ChildCell& ChildPainter::Shown(int row, int col) const {
   return shown_[Index(row, col)];
 }
 
-void ChildPainter::Start(const ChildEmulator& emulator, TerminalPainter& painter) {
-  rows_ = emulator.Rows();
-  cols_ = emulator.Cols();
+void ChildPainter::Start(const ChildScreen& screen, TerminalPainter& painter) {
+  rows_ = screen.Rows();
+  cols_ = screen.Cols();
   shown_.assign(Index(rows_, 0), ChildCell{});
   painter.SetWidth(cols_);
   painter.Clear();
@@ -53,11 +53,11 @@ void ChildPainter::PaintCell(int row, int col, const ChildCell& cell, TerminalPa
   painter.Write(glyph.bytes, cell.width);
 }
 
-void ChildPainter::Paint(const ChildEmulator& emulator, TerminalPainter& painter) {
-  if (!valid_ || rows_ != emulator.Rows() || cols_ != emulator.Cols()) Start(emulator, painter);
+void ChildPainter::Paint(const ChildScreen& screen, TerminalPainter& painter) {
+  if (!valid_ || rows_ != screen.Rows() || cols_ != screen.Cols()) Start(screen, painter);
   for (int row = 0; row < rows_; ++row) {
     for (int col = 0; col < cols_; ++col) {
-      const ChildCell cell = emulator.CellAt(row, col);
+      const ChildCell cell = screen.CellAt(row, col);
       ChildCell& shown = shown_[Index(row, col)];
       if (cell.width == 0) {
         shown = cell;  // written with its left half
@@ -65,13 +65,13 @@ void ChildPainter::Paint(const ChildEmulator& emulator, TerminalPainter& painter
       }
       const bool wide = cell.width == 2 && col + 1 < cols_;
       const bool rightHalfChanged =
-          wide && shown_[Index(row, col + 1)] != emulator.CellAt(row, col + 1);
+          wide && shown_[Index(row, col + 1)] != screen.CellAt(row, col + 1);
       if (cell == shown && !rightHalfChanged) continue;
       PaintCell(row, col, cell, painter);
       shown = cell;
     }
   }
-  const ChildCursor cursor = emulator.Cursor();
+  const ChildCursor cursor = screen.Cursor();
   if (cursor.visible) painter.MoveTo(cursor.row, cursor.col);
   painter.ShowCursor(cursor.visible);
 }

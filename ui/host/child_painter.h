@@ -19,7 +19,7 @@ class ChildPainter {
   ChildPainter(ColourDepth depth, bool utf8, CharacterGlyphs glyphs = {})
       : depth_(depth), utf8_(utf8), glyphs_(std::move(glyphs)) {}
 
-  void Paint(const ChildEmulator& emulator, TerminalPainter& painter);
+  void Paint(const ChildScreen& screen, TerminalPainter& painter);
   // The terminal shows something else now: the next paint clears it and paints every cell.
   void Forget() { valid_ = false; }
 
@@ -30,7 +30,7 @@ class ChildPainter {
 
  private:
   std::size_t Index(int row, int col) const;
-  void Start(const ChildEmulator& emulator, TerminalPainter& painter);
+  void Start(const ChildScreen& screen, TerminalPainter& painter);
   void PaintCell(int row, int col, const ChildCell& cell, TerminalPainter& painter);
 
   ColourDepth depth_;

@@ -19,6 +19,7 @@
 #include "ui/host/child_painter.h"
 #include "ui/host/child_session.h"
 #include "ui/host/child_terminal.h"
+#include "ui/host/console.h"
 #include "ui/host/key_relay.h"
 #include "ui/screen/cp437.h"
 #include "ui/terminal/locale_encoding.h"
@@ -335,9 +336,11 @@ std::optional<RunResult> HostProgram(std::string_view commandLine, bool viaShell
   const std::int64_t started = MonotonicMs();
   const SessionStart start = StartChildSession(result.call, pty.ChildPath().c_str(), pty.Master());
   if (start.error != 0) return notStarted(start.error);
+  ConsoleKeepRun(emulator);
   real->HostBegins();
   HostedRun run(*real, pty, emulator);
   const int status = run.Run(start.leader);
+  ConsoleKeepScreen(emulator);
   pty.Close();
   result.durationMs = MonotonicMs() - started;
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);

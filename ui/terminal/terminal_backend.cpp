@@ -281,6 +281,7 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
   std::vector<Key> noticeKeys_;  // reach the program through the too-small notice
   std::string noticeLeave_;
   bool behind_ = false;  // behind another job since the terminal was last painted
+  bool hosting_ = false;  // the host paints the terminal, and keys read meanwhile are its
   std::optional<TerminalPainter> painter_;  // made once curses knows the terminal
   // Where the screen's top left cell lies on a larger terminal, counted from 0.
   int originRow_ = 0;
@@ -359,12 +360,14 @@ ColourDepth TerminalBackend::Colours() const {
 }
 
 void TerminalBackend::HostBegins() {
+  hosting_ = true;
   session_->HoldMouse(true);
   HandOver();
   Forget();
 }
 
 void TerminalBackend::HostEnds() {
+  hosting_ = false;
   session_->HoldMouse(false);
   AfterChild();
 }
@@ -431,11 +434,12 @@ void TerminalBackend::Present(const ScreenFrame& frame) {
   wantedCursor_ = frame.cursor;
   if (!session_->Active()) return;
   TakeSignals();
-  if (!tooSmall_ && !behind_) Paint();
+  if (!tooSmall_ && !behind_ && !hosting_) Paint();
 }
 
 // A larger terminal shows the screen in its middle, the rest in the terminal's own colours.
 void TerminalBackend::CheckSize() {
+  if (hosting_) return;  // HostEnds sees to it
   const TerminalSize size = session_->SyncSize();
   tooSmall_ = size.cols < kScreenCols || size.rows < kScreenRows;
   originRow_ = std::max(size.rows - kScreenRows, 0) / 2;

@@ -1,0 +1,116 @@
+#include "ui/host/scrollback.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "ui/screen/cp437.h"
+
+namespace kor {
+namespace {
+
+// Marks a combining character, kept with the one before it; no cell holds a control.
+constexpr char kCombines = '\x01';
+
+enum Mark : std::uint8_t { kBold = 1, kUnderline = 2, kBlink = 4, kReverse = 8, kWide = 16 };
+
+std::uint8_t MarksOf(const ChildCell& cell) {
+  return static_cast<std::uint8_t>((cell.bold ? kBold : 0) | (cell.underline ? kUnderline : 0) |
+                                   (cell.blink ? kBlink : 0) | (cell.reverse ? kReverse : 0) |
+                                   (cell.width == 2 ? kWide : 0));
+}
+
+bool Blank(const ChildCell& cell) {
+  return cell == ChildCell{};
+}
+
+}  // namespace
+
+Scrollback::Run Scrollback::RunOf(std::uint16_t col, const ChildCell& cell) {
+  Run run;
+  run.col = col;
+  run.marks = MarksOf(cell);
+  run.fg = cell.fg;
+  run.bg = cell.bg;
+  return run;
+}
+
+void Scrollback::Add(std::span<const ChildCell> cells) {
+  if (cap_ == 0) return;
+  std::size_t length = cells.size();
+  while (length > 0 && Blank(cells[length - 1])) --length;
+  KeptLine line;
+  for (std::size_t col = 0; col < length; ++col) {
+    const ChildCell& cell = cells[col];
+    if (cell.width == 0) continue;  // a wide character's right half
+    const Run run = RunOf(static_cast<std::uint16_t>(col), cell);
+    const bool same = !line.runs.empty() && line.runs.back().marks == run.marks &&
+                      line.runs.back().fg == run.fg && line.runs.back().bg == run.bg;
+    if (!same) line.runs.push_back(run);
+    AppendUtf8(line.text, cell.chars[0] == 0 ? U' ' : cell.chars[0]);
+    for (std::size_t i = 1; i < cell.chars.size() && cell.chars[i] != 0; ++i) {
+      line.text += kCombines;
+      AppendUtf8(line.text, cell.chars[i]);
+    }
+  }
+  line.text.shrink_to_fit();
+  line.runs.shrink_to_fit();
+  lines_.push_back(std::move(line));
+  if (lines_.size() > cap_) lines_.pop_front();
+}
+
+std::vector<ChildCell> Scrollback::Line(std::size_t index, int cols) const {
+  std::vector<ChildCell> cells(static_cast<std::size_t>(std::max(cols, 0)));
+  if (index >= lines_.size()) return cells;
+  const KeptLine& line = lines_[index];
+  std::size_t pos = 0;
+  std::size_t run = 0;
+  std::size_t col = 0;
+  std::size_t combined = 0;
+  while (pos < line.text.size()) {
+    const bool combining = line.text[pos] == kCombines;
+    if (combining) ++pos;
+    const std::optional<char32_t> decoded = DecodeUtf8(line.text, pos);
+    if (!decoded) ++pos;
+    const char32_t ch = decoded.value_or(U'\xFFFD');
+    if (combining) {
+      if (col > 0 && col <= cells.size() && combined < kCellChars) {
+        cells[col - 1 - (cells[col - 1].width == 0 ? 1 : 0)].chars[combined++] = ch;
+      }
+      continue;
+    }
+    while (run + 1 < line.runs.size() && line.runs[run + 1].col <= col) ++run;
+    if (run < line.runs.size() && line.runs[run].col > col) col = line.runs[run].col;
+    if (col >= cells.size()) break;
+    const Run& marks = line.runs[run];
+    ChildCell& cell = cells[col];
+    cell.chars = {ch};
+    cell.fg = marks.fg;
+    cell.bg = marks.bg;
+    cell.bold = (marks.marks & kBold) != 0;
+    cell.underline = (marks.marks & kUnderline) != 0;
+    cell.blink = (marks.marks & kBlink) != 0;
+    cell.reverse = (marks.marks & kReverse) != 0;
+    combined = 1;
+    ++col;
+    if ((marks.marks & kWide) == 0) continue;
+    cell.width = 2;
+    if (col < cells.size()) {
+      cells[col] = cell;
+      cells[col].width = 0;
+    } else {
+      cell.width = 1;
+    }
+    ++col;
+  }
+  return cells;
+}
+
+std::size_t Scrollback::Bytes() const {
+  std::size_t bytes = sizeof(*this);
+  for (const KeptLine& line : lines_) {
+    bytes += sizeof line + line.text.capacity() + line.runs.capacity() * sizeof(Run);
+  }
+  return bytes;
+}
+
+}  // namespace kor
