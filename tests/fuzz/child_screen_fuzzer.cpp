@@ -5,16 +5,21 @@
 //   terminal's pen gives them), and the child's cursor where it is visible;
 // - nothing the painter sends scrolls the terminal or lands outside it;
 // - whatever the child asks, the answers stay bounded.
+// At the end the console keeps what scrolled off and the last screen, and keys drive its view:
+// - the kept lines stay within the cap, the last screen read back from them cell for cell;
+// - every page of the view lies within the lines kept, and is painted as any child screen is.
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/support/ansi_codes.h"
 #include "ui/host/child_emulator.h"
 #include "ui/host/child_painter.h"
 #include "ui/host/colour_match.h"
+#include "ui/host/console.h"
 
 namespace kor::fuzz {
 namespace {
@@ -35,6 +40,8 @@ class Run {
     terminal_.OnLineGone([this](const ChildEmulator&, int, const VTermScreenCell*) {
       Check(!painting_, "the painter never scrolls the terminal");
     });
+    ConsoleInit();
+    ConsoleKeepRun(child_);
   }
 
   void Feed(const std::string& bytes) {
@@ -47,23 +54,53 @@ class Run {
     childPainter_.Forget();
     painter_.Forget();
   }
-  void PaintAndCompare() {
-    childPainter_.Paint(child_, painter_);
+  void PaintAndCompare() { PaintAndCompare(child_); }
+
+  // Once the child has ended: the console and its view.
+  void View(const std::vector<Key>& keys) {
+    ConsoleKeepScreen(child_);
+    const Scrollback& lines = ConsoleLines();
+    Check(lines.Size() <= lines.Cap(), "the lines kept stay within the cap");
+    Check(lines.Size() >= static_cast<std::size_t>(child_.Rows()), "the last screen is kept");
+    const std::size_t first = lines.Size() - static_cast<std::size_t>(child_.Rows());
+    for (int row = 0; row < child_.Rows(); ++row) {
+      const std::vector<ChildCell> kept =
+          lines.Line(first + static_cast<std::size_t>(row), child_.Cols());
+      for (int col = 0; col < child_.Cols(); ++col) {
+        const ChildCell cell = child_.CellAt(row, col);
+        const ChildCell& back = kept[static_cast<std::size_t>(col)];
+        Check(cell.width == 0 ? back.width == 0 : back == cell, "the last screen read back");
+      }
+    }
+    std::size_t top = first;
+    for (const Key key : keys) {
+      const std::optional<std::size_t> next = ConsoleScroll(top, lines.Size(), child_.Rows(), key);
+      if (!next) break;
+      top = *next;
+      Check(top == 0 || top + static_cast<std::size_t>(child_.Rows()) <= lines.Size(),
+            "a page never starts past the last one");
+      PaintAndCompare(ConsolePage(lines, top, child_.Rows(), child_.Cols()));
+    }
+  }
+
+ private:
+  void PaintAndCompare(const ChildScreen& child) {
+    childPainter_.Paint(child, painter_);
     painting_ = true;
     terminal_.Feed(painter_.Take());
     painting_ = false;
     terminal_.TakeReply();
-    Check(childPainter_.Rows() == child_.Rows() && childPainter_.Cols() == child_.Cols(),
+    Check(childPainter_.Rows() == child.Rows() && childPainter_.Cols() == child.Cols(),
           "the painter paints the child's size");
-    for (int row = 0; row < child_.Rows(); ++row) {
-      for (int col = 0; col < child_.Cols(); ++col) {
-        const ChildCell cell = child_.CellAt(row, col);
+    for (int row = 0; row < child.Rows(); ++row) {
+      for (int col = 0; col < child.Cols(); ++col) {
+        const ChildCell cell = child.CellAt(row, col);
         Check(childPainter_.Shown(row, col) == cell, "the painter knows every cell");
         if (cell.width == 0) continue;  // shown with its left half
         Check(SameOnTheTerminal(cell, terminal_.CellAt(row, col)), "the terminal shows every cell");
       }
     }
-    const ChildCursor cursor = child_.Cursor();
+    const ChildCursor cursor = child.Cursor();
     const ChildCursor shown = terminal_.Cursor();
     Check(shown.visible == cursor.visible, "the cursor shown or hidden as the child has it");
     if (cursor.visible) {
@@ -71,13 +108,16 @@ class Run {
     }
   }
 
- private:
   ChildEmulator child_;
   ChildEmulator terminal_;
   TerminalPainter painter_;
   ChildPainter childPainter_{kDepth, true};
   bool painting_ = false;
 };
+
+// The view's own keys, and one that leaves it.
+constexpr Key kViewKeys[] = {kKeyUp,  kKeyDown, kKeyPgUp,  kKeyPgDn, kKeyHome,
+                             kKeyEnd, kKeyLeft, kKeyRight, kKeyEsc};
 
 int Dimension(FuzzInput& input, int most) {
   return 1 + static_cast<int>(input.Below(static_cast<std::size_t>(most)));
@@ -92,9 +132,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(utf8, "a UTF-8 locale for the widths of characters");
   FuzzInput input(data, size);
   Run run(Dimension(input, 30), Dimension(input, 100));
+  std::vector<kor::Key> keys;
   while (!input.Empty()) {
-    // A length byte of 255 is a resize instead of output.
+    // A length byte of 255 is a resize instead of output, 254 a key for the view at the end.
     const std::uint8_t length = input.Byte();
+    if (length == 254) {
+      keys.push_back(kViewKeys[input.Below(std::size(kViewKeys))]);
+      continue;
+    }
     if (length == 255) {
       const int rows = Dimension(input, 30);
       run.Resize(rows, Dimension(input, 100));
@@ -107,5 +152,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     run.PaintAndCompare();
   }
+  run.View(keys);
   return 0;
 }

@@ -37,40 +37,31 @@ std::vector<ChildCell> CellsOf(std::string_view text) {
   return cells;
 }
 
-// One page of the kept lines from top, at the terminal's size; no cursor.
-class ConsolePage final : public ChildScreen {
- public:
-  ConsolePage(const Scrollback& lines, std::size_t top, int rows, int cols)
-      : rows_(std::max(rows, 1)), cols_(std::max(cols, 1)) {
-    for (int row = 0; row < rows_; ++row) {
-      const std::vector<ChildCell> line = lines.Line(top + static_cast<std::size_t>(row), cols_);
-      cells_.insert(cells_.end(), line.begin(), line.end());
-    }
-  }
-  int Rows() const override { return rows_; }
-  int Cols() const override { return cols_; }
-  ChildCell CellAt(int row, int col) const override {
-    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
-                  static_cast<std::size_t>(col)];
-  }
-  ChildCursor Cursor() const override {
-    ChildCursor cursor;
-    cursor.visible = false;
-    return cursor;
-  }
-
- private:
-  int rows_;
-  int cols_;
-  std::vector<ChildCell> cells_;
-};
-
 std::size_t Bottom(std::size_t lines, int rows) {
   const auto page = static_cast<std::size_t>(std::max(rows, 1));
   return lines > page ? lines - page : 0;
 }
 
 }  // namespace
+
+ConsolePage::ConsolePage(const Scrollback& lines, std::size_t top, int rows, int cols)
+    : rows_(std::max(rows, 1)), cols_(std::max(cols, 1)) {
+  for (int row = 0; row < rows_; ++row) {
+    const std::vector<ChildCell> line = lines.Line(top + static_cast<std::size_t>(row), cols_);
+    cells_.insert(cells_.end(), line.begin(), line.end());
+  }
+}
+
+ChildCell ConsolePage::CellAt(int row, int col) const {
+  return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
+                static_cast<std::size_t>(col)];
+}
+
+ChildCursor ConsolePage::Cursor() const {
+  ChildCursor cursor;
+  cursor.visible = false;
+  return cursor;
+}
 
 void ConsoleInit() {
   state.kept = ConsoleKept::Nothing;

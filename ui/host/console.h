@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "ui/host/child_emulator.h"
 #include "ui/host/scrollback.h"
@@ -25,6 +26,21 @@ void ConsoleNotKept();
 ConsoleKept ConsoleState();
 // The lines kept, the oldest first; the last screen's rows last.
 const Scrollback& ConsoleLines();
+
+// One page of the kept lines from top, at the terminal's size; no cursor.
+class ConsolePage final : public ChildScreen {
+ public:
+  ConsolePage(const Scrollback& lines, std::size_t top, int rows, int cols);
+  int Rows() const override { return rows_; }
+  int Cols() const override { return cols_; }
+  ChildCell CellAt(int row, int col) const override;
+  ChildCursor Cursor() const override;
+
+ private:
+  int rows_;
+  int cols_;
+  std::vector<ChildCell> cells_;
+};
 
 // The first line shown on a page of rows, after key; nullopt for a key that leaves the view.
 std::optional<std::size_t> ConsoleScroll(std::size_t top, std::size_t lines, int rows, Key key);
