@@ -54,13 +54,15 @@ void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
   Decode(false);
 }
 
-void KeyDecoder::Expire(std::int64_t nowMs) {
-  if (!pending_.empty() && nowMs - lastByteMs_ >= waitMs_) Decode(true);
+void KeyDecoder::Expire(std::int64_t nowMs, std::int64_t listeningSinceMs) {
+  if (const auto deadline = Deadline(listeningSinceMs); deadline && nowMs >= *deadline) {
+    Decode(true);
+  }
 }
 
-std::optional<std::int64_t> KeyDecoder::Deadline() const {
+std::optional<std::int64_t> KeyDecoder::Deadline(std::int64_t listeningSinceMs) const {
   if (pending_.empty()) return std::nullopt;
-  return lastByteMs_ + waitMs_;
+  return std::max(lastByteMs_, listeningSinceMs) + waitMs_;
 }
 
 std::optional<DecodedInput> KeyDecoder::TakeInput() {

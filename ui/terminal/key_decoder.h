@@ -43,10 +43,12 @@ class KeyDecoder {
   void Feed(std::string_view bytes, std::int64_t nowMs);
   // Settles bytes that waited their time: a lone ESC becomes Esc, an unfinished sequence
   // is dropped. Only for when no byte waits on the terminal: a burst cut by a read must be
-  // read on, not settled.
-  void Expire(std::int64_t nowMs);
+  // read on, not settled. The wait is the terminal's silence while the caller listened, so it
+  // counts from listeningSinceMs when that is later than the last byte: time the caller spent
+  // away (writing to a slow terminal) is no silence.
+  void Expire(std::int64_t nowMs, std::int64_t listeningSinceMs = 0);
   // When Expire will settle the waiting bytes; nullopt when none wait.
-  std::optional<std::int64_t> Deadline() const;
+  std::optional<std::int64_t> Deadline(std::int64_t listeningSinceMs = 0) const;
 
   // The terminal's answer to a cursor position request (ESC [ row ; col R), counted from 1;
   // it is no key. The last one until taken.

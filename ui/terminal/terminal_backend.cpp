@@ -254,7 +254,7 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
   bool KeyReady();
   void CollectInput();
   void ForgetInput();
-  void SettleWaitingBytes(std::int64_t now);
+  void SettleWaitingBytes(std::int64_t now, std::int64_t listeningSince);
   void WaitForInput(int timeoutMs);
   void ReadInput();
   void Feed(std::string_view bytes);
@@ -577,33 +577,33 @@ bool TerminalBackend::WaitKey(int timeoutMs) {
   const std::int64_t start = NowMs();
   for (;;) {
     const std::int64_t now = NowMs();
-    SettleWaitingBytes(now);
+    SettleWaitingBytes(now, start);
     if (KeyReady()) return true;
     std::int64_t wait = timeoutMs < 0 ? -1 : std::max<std::int64_t>(start + timeoutMs - now, 0);
     const bool lastLook = wait == 0;
-    if (const auto deadline = decoder_.Deadline()) {
+    if (const auto deadline = decoder_.Deadline(start)) {
       const std::int64_t untilDeadline = std::max<std::int64_t>(*deadline - now, 0);
       wait = wait < 0 ? untilDeadline : std::min(wait, untilDeadline);
     }
     WaitForInput(static_cast<int>(std::min<std::int64_t>(wait, 60'000)));
     if (lastLook) {
-      SettleWaitingBytes(NowMs());
+      SettleWaitingBytes(NowMs(), start);
       return KeyReady();
     }
   }
 }
 
 // A sequence cut by the end of a read, or left while the program was busy writing to a slow
-// terminal, goes on with the bytes that have come since: only the terminal's silence may turn
-// its start into Esc or letters.
-void TerminalBackend::SettleWaitingBytes(std::int64_t now) {
+// terminal, goes on with the bytes that have come since: only the terminal's silence while the
+// program listens (since listeningSince) may turn its start into Esc or letters.
+void TerminalBackend::SettleWaitingBytes(std::int64_t now, std::int64_t listeningSince) {
   if (!decoder_.Deadline()) return;
   pollfd input{STDIN_FILENO, POLLIN, 0};
   while (decoder_.Deadline() && !Behind() && poll(&input, 1, 0) > 0 &&
          (input.revents & POLLIN) != 0) {
     ReadInput();
   }
-  decoder_.Expire(now);
+  decoder_.Expire(now, listeningSince);
 }
 
 BackendInput TerminalBackend::TakeInput() {

@@ -208,6 +208,23 @@ TEST(KeyDecoderTest, LoneEscWaitsItsTime) {
   EXPECT_FALSE(decoder.Deadline().has_value());
 }
 
+// A sequence cut while the program was away (writing to a slow terminal) gets its whole wait
+// once the program listens again: the rest that comes then still makes the arrow.
+TEST(KeyDecoderTest, TimeAwayIsNoSilence) {
+  KeyDecoder decoder(BuiltInMap(), true);
+  decoder.Feed("\x1b[", 1000);
+  const std::int64_t listening = 1300;
+  EXPECT_EQ(decoder.Deadline(listening), listening + KeyDecoder::kSequenceWaitMs);
+  decoder.Expire(listening + KeyDecoder::kSequenceWaitMs - 1, listening);
+  EXPECT_FALSE(decoder.HasInput());
+  decoder.Feed("B", listening + 30);
+  EXPECT_EQ(TakeAll(decoder), std::vector<Key>{kKeyDown});
+  // Listening since before the last byte changes nothing.
+  decoder.Feed("\x1b", 2000);
+  decoder.Expire(2000 + KeyDecoder::kSequenceWaitMs, 1500);
+  EXPECT_EQ(TakeAll(decoder), std::vector<Key>{kKeyEsc});
+}
+
 TEST(KeyDecoderTest, ALetterInTimeMakesAltOtherwiseEscAndTheLetter) {
   KeyDecoder decoder(BuiltInMap(), true);
   decoder.Feed("\x1b", 0);
