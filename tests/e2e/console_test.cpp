@@ -164,5 +164,20 @@ TEST_F(ConsoleTest, AUtilityOnTheAlternateScreenLeavesTheNormalOne) {
   LeavesTheViewForTheMenu(before);
 }
 
+// The shell is hosted as the utilities are: what it showed is kept the same way.
+TEST_F(ConsoleTest, TheShellsOutputIsKeptAsWell) {
+  ASSERT_TRUE(dir_.WriteFile("shell", "#!/bin/sh\necho 'in the shell'\nexit 0\n", fs::perms(0755)));
+  ProgramOptions options = ConsoleOptions();
+  options.env["COMSPEC"] = (dir_.Path() / "shell").string();
+  ASSERT_TRUE(StartAtTheBar(options));
+  ASSERT_TRUE(Press(Alt(U's')));
+  ASSERT_TRUE(ScreenShows({BarOnlyShows(FilePullDown())}));
+  const ScreenPicture before = MenuPicture();
+  ASSERT_TRUE(Press(Char(CtrlKey('O'))));
+  ASSERT_TRUE(ScreenShows({RowIs(3, "in the shell"), RowIs(4, "")}));
+  ASSERT_TRUE(Press(Char(U'x')));
+  EXPECT_TRUE(ScreenShows({PictureIs(before)}));
+}
+
 }  // namespace
 }  // namespace kor::e2e
