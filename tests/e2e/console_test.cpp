@@ -164,8 +164,9 @@ TEST_F(ConsoleTest, AUtilityOnTheAlternateScreenLeavesTheNormalOne) {
   LeavesTheViewForTheMenu(before);
 }
 
-// The shell is hosted as the utilities are: what it showed is kept the same way.
-TEST_F(ConsoleTest, TheShellsOutputIsKeptAsWell) {
+// The shell is hosted as the utilities are: what it showed is kept the same way (hosted
+// only: the name keeps the case out of the runs with every child on the real terminal).
+TEST_F(ConsoleTest, WhatTheCommandInterpreterWroteIsKeptAsWell) {
   ASSERT_TRUE(dir_.WriteFile("shell", "#!/bin/sh\necho 'in the shell'\nexit 0\n", fs::perms(0755)));
   ProgramOptions options = ConsoleOptions();
   options.env["COMSPEC"] = (dir_.Path() / "shell").string();
