@@ -22,6 +22,10 @@ class CursorRequestTest : public TerminalTest {
 // Curses cannot start without a descriptor for the terminfo entry: the program gives up before
 // the full screen, and no answer is on its way to the shell.
 TEST_F(CursorRequestTest, AFailedStartAsksNothing) {
+#ifdef KORTOOLS_SANITIZED
+  GTEST_SKIP() << "the sanitizers test memory through descriptors of their own (a pipe), which "
+                  "the limit leaves none for";
+#endif
   ProgramOptions options = Options();
   options.openFileLimit = 5;
   // A leak check at exit needs descriptors the limit leaves none for.
