@@ -52,7 +52,7 @@ ChildEmulator::ChildEmulator(int rows, int cols, bool utf8, const SingleByteChar
 
 void ChildEmulator::Feed(std::string_view bytes) {
   if (!singleBytes_) {
-    vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+    Write(bytes);
     return;
   }
   std::string text;
@@ -65,7 +65,12 @@ void ChildEmulator::Feed(std::string_view bytes) {
       AppendUtf8(text, character);
     }
   }
-  vterm_input_write(vt_.get(), text.data(), text.size());
+  Write(text);
+}
+
+void ChildEmulator::Write(std::string_view bytes) {
+  const std::string passed = repeatGuard_.Pass(bytes);
+  vterm_input_write(vt_.get(), passed.data(), passed.size());
 }
 
 void ChildEmulator::Resize(int rows, int cols) {

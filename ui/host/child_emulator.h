@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/host/repeat_guard.h"
 #include "ui/terminal/single_byte_characters.h"
 
 namespace kor {
@@ -97,11 +98,13 @@ class ChildEmulator final : public ChildScreen {
   static void OnOutput(const char* bytes, std::size_t length, void* user);
   static int OnProperty(VTermProp prop, VTermValue* value, void* user);
   static int OnPushLine(int cols, const VTermScreenCell* cells, void* user);
+  void Write(std::string_view bytes);  // UTF-8, to libvterm
 
   struct VTermFree {
     void operator()(VTerm* vt) const { vterm_free(vt); }
   };
   std::unique_ptr<VTerm, VTermFree> vt_;
+  RepeatGuard repeatGuard_;
   VTermScreen* screen_ = nullptr;
   VTermScreenCallbacks callbacks_{};
   int rows_;

@@ -1,8 +1,10 @@
 #include "ui/host/child_emulator.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace kor {
 namespace {
@@ -31,6 +33,65 @@ TEST(ChildEmulatorTest, ReadsUtf8InAUtf8Locale) {
   ChildEmulator utf8(2, 12, true);
   utf8.Feed("caf\xc3\xa9");
   EXPECT_EQ(RowText(utf8, 0, 4), U"café");
+}
+
+// Each run in a child process with an alarm, so a loop in libvterm fails the test instead of
+// hanging it.
+void FeedsWithinTime(int rows, int cols, const std::vector<std::string>& pieces) {
+  EXPECT_EXIT(
+      {
+        alarm(5);
+        ChildEmulator emulator(rows, cols, true);
+        for (const std::string& piece : pieces) emulator.Feed(piece);
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// A repeat before any character has been printed leaves libvterm nothing to repeat.
+TEST(ChildEmulatorTest, ARepeatWithNothingToRepeatEnds) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"\x1b[b"},
+      {std::string("\x1b[1\x01\x00"
+                   "b",
+                   6)},
+      {"\x1b[99999999b"},
+      {"\x07\x7f\xca\x1b[3b"},
+      {"\xcc\x81\xe2\x80\x8b\x1b[b"},  // combining and zero-width: no cell of their own
+      {"\x1b]0;title\x07\x1bPdata\x1b\\\x1b#8\x1b[b"},
+      {"\x1b[?1049h\x1b[", "5b"},
+      // Found by the child screen fuzzer: a scroll region, insert and origin modes, in two pieces.
+      {std::string("\x1b[1\xca\x1b[1\x01\x00"
+                   "b;4\x05\x14"
+                   "9h=\x1b[5;10r\x1b\xd0[4h\x1b[?",
+                   32),
+       "hX3\xff\x10z 0\x1b["},
+  };
+  for (const auto& pieces : cases) {
+    SCOPED_TRACE(testing::PrintToString(pieces));
+    FeedsWithinTime(26, 66, pieces);
+  }
+}
+
+// Left out, the repeat changes nothing a terminal would show; after a character every repeat
+// and every sequence cut between pieces is carried out.
+TEST(ChildEmulatorTest, RepeatsWhatWasPrintedEvenAcrossPieces) {
+  struct Case {
+    std::vector<std::string> pieces;
+    std::u32string row;
+  };
+  const Case cases[] = {
+      {{"\x1b[3bab\x1b[2b"}, U"abbb  "},
+      {{"\x1b[", "2b\x1b[2C", "x", "\x1b[", "2b"}, U"  xxx "},
+      {{"\x1b]0;t\x07\x1b[2b\xff\x1b[b"}, U"\uFFFD\uFFFD    "},
+  };
+  alarm(30);  // a loop in libvterm ends the run rather than hanging it
+  for (const Case& test : cases) {
+    ChildEmulator emulator(2, 6, true);
+    for (const std::string& piece : test.pieces) emulator.Feed(piece);
+    EXPECT_EQ(RowText(emulator, 0, 6), test.row);
+  }
+  alarm(0);
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+#include "ui/host/repeat_guard.h"
+
+#include <wchar.h>
+
+namespace kor {
+namespace {
+
+constexpr char kEsc = 0x1b;
+constexpr char kBel = 0x07;
+constexpr char kCan = 0x18;
+constexpr char kSub = 0x1a;
+
+bool IsHigh(char byte) {
+  return static_cast<unsigned char>(byte) >= 0x80;
+}
+bool IsC0(char byte) {
+  return !IsHigh(byte) && byte < 0x20;
+}
+bool IsFinal(char byte) {
+  return byte >= 0x40 && byte <= 0x7e;
+}
+
+// Whether libvterm puts the character in a cell of its own, which it can then repeat. Controls
+// and characters without width (combining, zero-width) leave nothing to repeat; where the
+// locale does not know a character, its repeat is rather left out than risked.
+bool TakesACell(char32_t ch) {
+  if (ch < 0xA0) return ch >= 0x20 && ch != 0x7f;
+  if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return true;  // shown as a replacement
+  return wcwidth(static_cast<wchar_t>(ch)) > 0;
+}
+
+// The continuation bytes a UTF-8 lead byte announces; 0 for a byte that starts nothing.
+int Continuations(unsigned char lead) {
+  if ((lead & 0xE0) == 0xC0) return 1;
+  if ((lead & 0xF0) == 0xE0) return 2;
+  if ((lead & 0xF8) == 0xF0) return 3;
+  return 0;
+}
+
+}  // namespace
+
+std::string RepeatGuard::Pass(std::string_view bytes) {
+  std::string out;
+  std::size_t i = 0;
+  for (; i < bytes.size() && !printed_; ++i) Step(bytes[i], out);
+  out.append(bytes.substr(i));
+  return out;
+}
+
+void RepeatGuard::Step(char byte, std::string& out) {
+  switch (state_) {
+    case State::Ground:
+      Ground(byte, out);
+      break;
+    case State::Escape:
+      Escape(byte, out);
+      break;
+    case State::Csi:
+      Csi(byte, out);
+      break;
+    case State::String:
+      String(byte, out);
+      break;
+  }
+}
+
+void RepeatGuard::Flush(std::string& out, State next) {
+  out += held_;
+  held_.clear();
+  state_ = next;
+}
+
+void RepeatGuard::Ground(char byte, std::string& out) {
+  const auto code = static_cast<unsigned char>(byte);
+  if (byte == kEsc) {
+    utf8Left_ = 0;
+    held_.assign(1, kEsc);
+    state_ = State::Escape;
+    return;
+  }
+  out.push_back(byte);
+  if (!IsHigh(byte)) {
+    utf8Left_ = 0;  // an unfinished sequence shows nothing
+    printed_ = TakesACell(code);
+  } else if ((code & 0xC0) == 0x80 && utf8Left_ > 0) {
+    utf8_ = (utf8_ << 6) | (code & 0x3F);
+    if (--utf8Left_ == 0) printed_ = TakesACell(utf8_);
+  } else {
+    // A stray continuation byte, or one that starts nothing, is shown as a replacement.
+    utf8Left_ = Continuations(code);
+    utf8_ = code & (0x3F >> utf8Left_);
+    printed_ = utf8Left_ == 0;
+  }
+}
+
+// After ESC: bytes from 80h up are passed over, as libvterm does.
+void RepeatGuard::Escape(char byte, std::string& out) {
+  if (byte == '[' && held_.size() == 1) {
+    held_.push_back(byte);
+    state_ = State::Csi;
+  } else if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_') {
+    held_.push_back(byte);
+    Flush(out, held_.size() == 2 ? State::String : State::Ground);
+  } else if (byte == kEsc) {
+    Flush(out, State::Escape);
+    held_.assign(1, kEsc);
+  } else if (byte == kCan || byte == kSub) {
+    held_.push_back(byte);
+    Flush(out, State::Ground);
+  } else if (IsC0(byte)) {
+    out.push_back(byte);
+  } else {
+    held_.push_back(byte);
+    if (byte >= 0x30 && byte <= 0x7e) Flush(out, State::Ground);  // ESC \ ends a string too
+  }
+}
+
+void RepeatGuard::Csi(char byte, std::string& out) {
+  if (IsFinal(byte)) {
+    held_.push_back(byte);
+    if (byte == 'b') held_.clear();  // a repeat with nothing to repeat
+    Flush(out, State::Ground);
+  } else if (byte == kEsc) {
+    Flush(out, State::Escape);
+    held_.assign(1, kEsc);
+  } else if (byte == kCan || byte == kSub) {
+    held_.push_back(byte);
+    Flush(out, State::Ground);
+  } else if (IsC0(byte)) {
+    out.push_back(byte);  // carried out within the sequence
+  } else if (IsHigh(byte)) {
+    Flush(out, State::Ground);  // ends the sequence unfinished
+    Ground(byte, out);
+  } else {
+    held_.push_back(byte);
+  }
+}
+
+// An operating system command or device control string, ended by BEL or ESC.
+void RepeatGuard::String(char byte, std::string& out) {
+  if (byte == kEsc) {
+    held_.assign(1, kEsc);
+    state_ = State::Escape;
+    return;
+  }
+  out.push_back(byte);
+  if (byte == kBel || byte == kCan || byte == kSub) state_ = State::Ground;
+}
+
+}  // namespace kor
