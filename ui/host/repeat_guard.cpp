@@ -107,8 +107,8 @@ void RepeatGuard::Escape(char byte, std::string& out) {
   } else if (byte == kCan || byte == kSub) {
     held_.push_back(byte);
     Flush(out, State::Ground);
-  } else if (IsC0(byte)) {
-    out.push_back(byte);
+  } else if (IsC0(byte) || IsHigh(byte)) {
+    out.push_back(byte);  // a control carried out, or a byte passed over, within the sequence
   } else {
     held_.push_back(byte);
     if (byte >= 0x30 && byte <= 0x7e) Flush(out, State::Ground);  // ESC \ ends a string too

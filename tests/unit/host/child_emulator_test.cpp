@@ -60,6 +60,7 @@ TEST(ChildEmulatorTest, ARepeatWithNothingToRepeatEnds) {
       {"\xcc\x81\xe2\x80\x8b\x1b[b"},  // combining and zero-width: no cell of their own
       {"\x1b]0;title\x07\x1bPdata\x1b\\\x1b#8\x1b[b"},
       {"\x1b[?1049h\x1b[", "5b"},
+      {"\x1b\xa5\xa5[1b"},
       // Found by the child screen fuzzer: a scroll region, insert and origin modes, in two pieces.
       {std::string("\x1b[1\xca\x1b[1\x01\x00"
                    "b;4\x05\x14"
