@@ -14,11 +14,15 @@
 
 #include "tests/support/case_name.h"
 #include "tests/support/run_log_reader.h"
+#include "tests/support/run_results.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_dir.h"
 
 namespace kor {
 namespace {
+
+using test::Ended;
+using test::NotStarted;
 
 using test::LogFields;
 using test::LogWords;
@@ -56,22 +60,6 @@ TEST_P(LogWordTest, IsQuotedOnlyWhereItMustBeAndReadsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, LogWordTest, ::testing::ValuesIn(kWordCases), test::CaseName());
-
-RunResult Ended(int exitCode, int signal, std::int64_t ms) {
-  RunResult result;
-  result.call = {"KORMAIL.EXE", {"-scan"}};
-  result.exitCode = exitCode;
-  result.signal = signal;
-  result.durationMs = ms;
-  return result;
-}
-
-RunResult NotStarted(std::int16_t status) {
-  RunResult result;
-  result.call = {"BASEPAK.EXE", {}};
-  result.startStatus = status;
-  return result;
-}
 
 TEST(RunLogTest, TheOutcomeSaysHowTheRunEnded) {
   EXPECT_EQ(LogOutcome(Ended(0, 0, 0)), "exit 0");

@@ -9,26 +9,14 @@
 #include "app/options.h"
 #include "tests/support/component_test.h"
 #include "tests/support/memory_backend.h"
+#include "tests/support/run_results.h"
 #include "ui/screen/screen.h"
 
 namespace kor {
 namespace {
 
-RunResult Ended(int exitCode, int signal, std::int64_t ms = 0) {
-  RunResult result;
-  result.call = {"KORMAIL.EXE", {"-scan"}};
-  result.exitCode = exitCode;
-  result.signal = signal;
-  result.durationMs = ms;
-  return result;
-}
-
-RunResult NotStarted() {
-  RunResult result;
-  result.call = {"BASEPAK.EXE", {}};
-  result.startStatus = 2;
-  return result;
-}
+using test::Ended;
+using test::NotStarted;
 
 TEST(RunPauseTest, TheLineSaysTheCommandTheOutcomeAndTheTime) {
   EXPECT_EQ(PauseLine(Ended(3, 0, 2431)),

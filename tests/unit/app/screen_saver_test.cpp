@@ -126,8 +126,6 @@ class SaverTest : public ::testing::Test {
     WindowDefaults().shadow = true;
     ASSERT_TRUE(WindowMake(saverWindow, {.area = {1, 1, kScreenCols, kScreenRows},
                                          .framed = false,
-                                         .clearOnShow = true,
-                                         .keepContents = false,
                                          .windowAttr = 0x00,
                                          .frameAttr = 0x00,
                                          .headerAttr = 0x00,

@@ -25,8 +25,6 @@ void PickListTest::MakeWindow(int left, int top, int width, int height, bool fra
   ASSERT_TRUE(WindowMake(
       window, {.area = {left - edge, top - edge, left + width - 1 + edge, top + height - 1 + edge},
                .framed = framed,
-               .clearOnShow = true,
-               .keepContents = false,
                .windowAttr = 0x17,
                .frameAttr = kWindowFrameAttr,
                .headerAttr = 0x1F,

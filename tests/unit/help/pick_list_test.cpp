@@ -377,9 +377,6 @@ TEST_F(PickListTest, HelpHookGetsTheListAndTheCurrentItem) {
 TEST_F(PickListTest, ANestedListLeavesTheOuterListIntact) {
   std::unique_ptr<FramedWindow> inner;
   ASSERT_TRUE(WindowMake(inner, {.area = {50, 10, 70, 16},
-                                 .framed = true,
-                                 .clearOnShow = true,
-                                 .keepContents = false,
                                  .windowAttr = 0x17,
                                  .frameAttr = 0x13,
                                  .headerAttr = 0x1F,

@@ -186,9 +186,6 @@ TEST_F(WindowTest, NodeWindowCoversColumns20To55AndRows3To6) {
   WindowDefaults().shadow = true;
   WindowPtr win;
   ASSERT_TRUE(WindowMake(win, {.area = {20, 3, 53, 5},
-                               .framed = true,
-                               .clearOnShow = true,
-                               .keepContents = false,
                                .windowAttr = 0x0B,
                                .frameAttr = 0x0F,
                                .headerAttr = 0x0F,
@@ -450,9 +447,6 @@ TEST_F(WindowTest, MakingOverAShownWindowIsRefused) {
   FramedWindow* const shown = win.get();
   ASSERT_TRUE(WindowShow(shown));
   EXPECT_FALSE(WindowMake(win, {.area = {1, 1, 5, 5},
-                                .framed = true,
-                                .clearOnShow = true,
-                                .keepContents = false,
                                 .windowAttr = 0x07,
                                 .frameAttr = 0x07,
                                 .headerAttr = 0x07,
@@ -465,14 +459,8 @@ TEST_F(WindowTest, RectanglesOffTheScreenOrInsideOutAreRefused) {
   for (const Rect& r : {Rect{0, 1, 5, 5}, Rect{1, 0, 5, 5}, Rect{6, 1, 5, 5}, Rect{1, 6, 5, 5},
                         Rect{1, 1, 256, 5}}) {
     WindowPtr win;
-    EXPECT_FALSE(WindowMake(win, {.area = r,
-                                  .framed = true,
-                                  .clearOnShow = true,
-                                  .keepContents = false,
-                                  .windowAttr = 7,
-                                  .frameAttr = 7,
-                                  .headerAttr = 7,
-                                  .header = ""}));
+    EXPECT_FALSE(WindowMake(
+        win, {.area = r, .windowAttr = 7, .frameAttr = 7, .headerAttr = 7, .header = ""}));
     EXPECT_EQ(win, nullptr);
   }
 }
@@ -638,8 +626,6 @@ TEST_F(WindowTest, MakeWithoutMemoryLeavesNothing) {
     WindowLimitAllocations(limit);
     WindowPtr win;
     EXPECT_FALSE(WindowMake(win, {.area = {10, 5, 30, 12},
-                                  .framed = true,
-                                  .clearOnShow = true,
                                   .keepContents = true,
                                   .windowAttr = 7,
                                   .frameAttr = 7,
@@ -651,8 +637,6 @@ TEST_F(WindowTest, MakeWithoutMemoryLeavesNothing) {
   WindowLimitAllocations(5);
   WindowPtr win;
   EXPECT_TRUE(WindowMake(win, {.area = {10, 5, 30, 12},
-                               .framed = true,
-                               .clearOnShow = true,
                                .keepContents = true,
                                .windowAttr = 7,
                                .frameAttr = 7,
