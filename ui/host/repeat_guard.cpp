@@ -86,10 +86,10 @@ void RepeatGuard::Ground(char byte, std::string& out) {
     utf8_ = (utf8_ << 6) | (code & 0x3F);
     if (--utf8Left_ == 0) printed_ = TakesACell(utf8_);
   } else {
-    // A stray continuation byte, or one that starts nothing, is shown as a replacement.
+    // A stray continuation byte, or one that starts nothing, is not always shown (not within a
+    // control sequence): its repeat is rather left out than risked.
     utf8Left_ = Continuations(code);
     utf8_ = code & (0x3F >> utf8Left_);
-    printed_ = utf8Left_ == 0;
   }
 }
 
