@@ -95,12 +95,12 @@ void RepeatGuard::Ground(char byte, std::string& out) {
 
 // After ESC: bytes from 80h up are passed over, as libvterm does.
 void RepeatGuard::Escape(char byte, std::string& out) {
-  if (byte == '[' && held_.size() == 1) {
+  if (byte == '[') {  // after intermediates too, as libvterm reads it
     held_.push_back(byte);
     state_ = State::Csi;
   } else if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_') {
     held_.push_back(byte);
-    Flush(out, held_.size() == 2 ? State::String : State::Ground);
+    Flush(out, State::String);
   } else if (byte == kEsc) {
     Flush(out, State::Escape);
     held_.assign(1, kEsc);

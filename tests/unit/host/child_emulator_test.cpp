@@ -61,6 +61,7 @@ TEST(ChildEmulatorTest, ARepeatWithNothingToRepeatEnds) {
       {"\x1b]0;title\x07\x1bPdata\x1b\\\x1b#8\x1b[b"},
       {"\x1b[?1049h\x1b[", "5b"},
       {"\x1b\xa5\xa5[1b"},
+      {"\x1b-[11b"},
       {std::string("\x1b[2.\x00\x9e\x1b[11b", 10)},
       // Found by the child screen fuzzer: a scroll region, insert and origin modes, in two pieces.
       {std::string("\x1b[1\xca\x1b[1\x01\x00"
