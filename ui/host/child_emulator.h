@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/host/argument_cap.h"
 #include "ui/host/repeat_guard.h"
 #include "ui/terminal/single_byte_characters.h"
 
@@ -105,6 +106,7 @@ class ChildEmulator final : public ChildScreen {
   };
   std::unique_ptr<VTerm, VTermFree> vt_;
   RepeatGuard repeatGuard_;
+  ArgumentCap argumentCap_;
   VTermScreen* screen_ = nullptr;
   VTermScreenCallbacks callbacks_{};
   int rows_;

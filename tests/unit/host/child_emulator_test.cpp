@@ -78,6 +78,23 @@ TEST(ChildEmulatorTest, ARepeatWithNothingToRepeatEnds) {
 
 // Left out, the repeat changes nothing a terminal would show; after a character every repeat
 // and every sequence cut between pieces is carried out.
+// More than sixteen arguments made libvterm write past its array and crash; the first sixteen
+// still count, so a colour named in them is taken.
+TEST(ChildEmulatorTest, AControlSequenceOfManyArgumentsEndsAndKeepsItsFirstSixteen) {
+  const std::string colons(40, ':');
+  FeedsWithinTime(5, 20, {"\x1b[" + colons + "1l", "x\x1b[\x01" + colons + "1h", "\x1b[1;2;3;"});
+  FeedsWithinTime(5, 20, {"\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21m"});
+  ChildEmulator emulator(2, 20, true);
+  std::string sgr = "\x1b[31";
+  for (int i = 0; i < 30; ++i) sgr += ";1";
+  emulator.Feed(sgr + "mA\x1b[mB");
+  EXPECT_EQ(RowText(emulator, 0, 2), U"AB");
+  EXPECT_EQ(emulator.CellAt(0, 0).fg.kind, ChildColour::Kind::Indexed);
+  EXPECT_EQ(emulator.CellAt(0, 0).fg.index, 1);  // red, from the first argument
+  EXPECT_TRUE(emulator.CellAt(0, 0).bold);
+  EXPECT_EQ(emulator.CellAt(0, 1).fg.kind, ChildColour::Kind::Default);
+}
+
 TEST(ChildEmulatorTest, RepeatsWhatWasPrintedEvenAcrossPieces) {
   struct Case {
     std::vector<std::string> pieces;
