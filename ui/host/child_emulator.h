@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "ui/host/argument_cap.h"
+#include "ui/host/charset_guard.h"
 #include "ui/host/repeat_guard.h"
 #include "ui/terminal/single_byte_characters.h"
 
@@ -107,6 +108,7 @@ class ChildEmulator final : public ChildScreen {
   std::unique_ptr<VTerm, VTermFree> vt_;
   RepeatGuard repeatGuard_;
   ArgumentCap argumentCap_;
+  CharsetGuard charsetGuard_;
   VTermScreen* screen_ = nullptr;
   VTermScreenCallbacks callbacks_{};
   int rows_;

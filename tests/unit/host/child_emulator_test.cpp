@@ -95,6 +95,14 @@ TEST(ChildEmulatorTest, AControlSequenceOfManyArgumentsEndsAndKeepsItsFirstSixte
   EXPECT_EQ(emulator.CellAt(0, 1).fg.kind, ChildColour::Kind::Default);
 }
 
+// Curses sends ESC ( B with every plain rendition; libvterm then dropped combining marks.
+TEST(ChildEmulatorTest, KeepsCombiningMarksAfterAPlainRendition) {
+  ChildEmulator emulator(3, 4, true);
+  emulator.Feed("\x1b(B\x1b[me\xcc\x81\x1b[2;4Ha\xcc\x88");
+  EXPECT_EQ(emulator.CellAt(0, 0).chars[1], U'\u0301');
+  EXPECT_EQ(emulator.CellAt(1, 3).chars[1], U'\u0308');
+}
+
 TEST(ChildEmulatorTest, RepeatsWhatWasPrintedEvenAcrossPieces) {
   struct Case {
     std::vector<std::string> pieces;
