@@ -13,9 +13,12 @@ constexpr char32_t kRightHalf = 0xFFFFFFFF;  // libvterm's mark on a wide charac
 // libvterm fails on a wide character in a single column.
 constexpr int kLeastCols = 2;
 
-// libvterm decodes overlong and five- and six-byte forms into values no terminal can show.
+// libvterm decodes overlong and five- and six-byte forms into values no terminal can show, and
+// keeps some control characters in cells; a control character painted would act on the real
+// terminal instead of showing.
 char32_t Showable(char32_t ch) {
-  return ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF) ? char32_t{0xFFFD} : ch;
+  const bool control = (ch > 0 && ch < 0x20) || (ch >= 0x7F && ch <= 0x9F);
+  return control || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF) ? char32_t{0xFFFD} : ch;
 }
 
 ChildColour FromVTerm(const VTermColor& colour, bool foreground) {

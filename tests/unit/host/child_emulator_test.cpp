@@ -103,6 +103,17 @@ TEST(ChildEmulatorTest, KeepsCombiningMarksAfterAPlainRendition) {
   EXPECT_EQ(emulator.CellAt(1, 3).chars[1], U'\u0308');
 }
 
+// A control character libvterm keeps in a cell would act on the real terminal once painted.
+TEST(ChildEmulatorTest, ControlCharactersInCellsShowAsReplacementCharacters) {
+  ChildEmulator emulator(2, 6, true);
+  emulator.Feed("a\xc2\x85\xcc\xb1" "b\xc2\x8b");
+  for (int col = 0; col < 6; ++col) {
+    for (const char32_t ch : emulator.CellAt(0, col).chars) {
+      EXPECT_FALSE((ch > 0 && ch < 0x20) || (ch >= 0x7F && ch <= 0x9F)) << col;
+    }
+  }
+}
+
 TEST(ChildEmulatorTest, RepeatsWhatWasPrintedEvenAcrossPieces) {
   struct Case {
     std::vector<std::string> pieces;
