@@ -4,6 +4,7 @@ namespace kor {
 namespace {
 
 constexpr char kEsc = 0x1B;
+constexpr char kCan = 0x18;
 
 }  // namespace
 
@@ -36,7 +37,9 @@ void CharsetGuard::Step(char byte, std::string& out) {
   }
   // ESC ( and the character set it designates.
   const bool ascii = byte == 'B';
-  if (!(ascii && g0Ascii_)) {
+  if (ascii && g0Ascii_) {
+    out.push_back(kCan);  // still ends a sequence it came in, as the escape would
+  } else {
     out += held_;
     out.push_back(byte);
   }

@@ -1,6 +1,7 @@
 // libvterm 0.1.4 loses combining characters once G0 has been designated, even as ASCII
 // (ESC ( B), which curses sends with every plain rendition on many terminals. While G0 is
-// ASCII already such a designation changes nothing on a terminal, so it is left out.
+// ASCII already such a designation changes nothing on a terminal, so it is left out (a CAN
+// stands in for it, ending a sequence it came in as the escape would).
 #pragma once
 
 #include <string>

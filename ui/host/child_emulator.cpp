@@ -72,7 +72,7 @@ void ChildEmulator::Feed(std::string_view bytes) {
 }
 
 void ChildEmulator::Write(std::string_view bytes) {
-  const std::string passed = charsetGuard_.Pass(argumentCap_.Pass(repeatGuard_.Pass(bytes)));
+  const std::string passed = argumentCap_.Pass(charsetGuard_.Pass(repeatGuard_.Pass(bytes)));
   vterm_input_write(vt_.get(), passed.data(), passed.size());
 }
 

@@ -2,6 +2,8 @@
 
 #include <wchar.h>
 
+#include <algorithm>
+
 namespace kor {
 namespace {
 
@@ -41,9 +43,8 @@ int Continuations(unsigned char lead) {
 
 std::string RepeatGuard::Pass(std::string_view bytes) {
   std::string out;
-  std::size_t i = 0;
-  for (; i < bytes.size() && !printed_; ++i) Step(bytes[i], out);
-  out.append(bytes.substr(i));
+  out.reserve(bytes.size());
+  for (const char byte : bytes) Step(byte, out);
   return out;
 }
 
@@ -81,15 +82,17 @@ void RepeatGuard::Ground(char byte, std::string& out) {
   out.push_back(byte);
   if (!IsHigh(byte)) {
     utf8Left_ = 0;  // an unfinished sequence shows nothing
-    printed_ = TakesACell(code);
+    if (TakesACell(code)) last_.assign(1, byte);
   } else if ((code & 0xC0) == 0x80 && utf8Left_ > 0) {
     utf8_ = (utf8_ << 6) | (code & 0x3F);
-    if (--utf8Left_ == 0) printed_ = TakesACell(utf8_);
+    character_.push_back(byte);
+    if (--utf8Left_ == 0 && TakesACell(utf8_)) last_ = character_;
   } else {
     // A stray continuation byte, or one that starts nothing, is not always shown (not within a
     // control sequence): its repeat is rather left out than risked.
     utf8Left_ = Continuations(code);
     utf8_ = code & (0x3F >> utf8Left_);
+    character_.assign(1, byte);
   }
 }
 
@@ -117,8 +120,11 @@ void RepeatGuard::Escape(char byte, std::string& out) {
 
 void RepeatGuard::Csi(char byte, std::string& out) {
   if (IsFinal(byte)) {
+    if (byte == 'b') {
+      Repeat(out);
+      return;
+    }
     held_.push_back(byte);
-    if (byte == 'b') held_.clear();  // a repeat with nothing to repeat
     Flush(out, State::Ground);
   } else if (byte == kEsc) {
     Flush(out, State::Escape);
@@ -134,6 +140,30 @@ void RepeatGuard::Csi(char byte, std::string& out) {
   } else {
     held_.push_back(byte);
   }
+}
+
+// The repeat is written out as the characters it repeats, as a terminal shows them: libvterm's
+// own loops with nothing to repeat and loses a character at the margin. Its count is that of
+// the first argument (1 when none), at most a screenful of the largest size.
+void RepeatGuard::Repeat(std::string& out) {
+  constexpr long kMostRepeats = 1 << 16;
+  // After the [, which may follow intermediates of the escape.
+  const std::string_view arguments = std::string_view(held_).substr(held_.find('[') + 1);
+  const bool repeat =
+      std::all_of(arguments.begin(), arguments.end(), [](char c) { return c >= '0' && c <= ';'; });
+  if (!repeat) {  // a private or intermediate form is another command
+    held_.push_back('b');
+    Flush(out, State::Ground);
+    return;
+  }
+  long count = 0;
+  for (std::size_t i = 0; i < arguments.size() && arguments[i] >= '0' && arguments[i] <= '9'; ++i) {
+    count = std::min(count * 10 + (arguments[i] - '0'), kMostRepeats);
+  }
+  held_.clear();
+  state_ = State::Ground;
+  if (last_.empty()) return;
+  for (long i = 0; i < std::max(count, 1L); ++i) out += last_;
 }
 
 // An operating system command or device control string, ended by BEL or ESC.

@@ -1,6 +1,6 @@
-// libvterm 0.1.4 loops for ever on a repeat (CSI n b) that comes before any character has been
-// printed: it has nothing to repeat and never moves on. A terminal does nothing there, so such a
-// repeat is left out; once a character has been printed every byte goes through unchanged.
+// libvterm 0.1.4 loops for ever on a repeat (CSI n b) that has nothing to repeat, and loses a
+// character after one that reaches the margin. No repeat reaches it: each is written out as the
+// characters it repeats, as a terminal shows them, and one with nothing to repeat is left out.
 #pragma once
 
 #include <string>
@@ -22,10 +22,12 @@ class RepeatGuard {
   void Csi(char byte, std::string& out);
   void String(char byte, std::string& out);
   void Flush(std::string& out, State next);
+  void Repeat(std::string& out);
 
   State state_ = State::Ground;
-  bool printed_ = false;
-  int utf8Left_ = 0;  // continuation bytes still to come
+  std::string last_;       // the last character printed, which a repeat repeats
+  std::string character_;  // the UTF-8 character being read
+  int utf8Left_ = 0;       // continuation bytes still to come
   char32_t utf8_ = 0;
   std::string held_;  // the escape or control sequence read so far
 };

@@ -17,9 +17,15 @@ struct GuardCase {
 
 TEST(CharsetGuardTest, LeavesOutOnlyAnAsciiDesignationWhileG0IsAscii) {
   const GuardCase cases[] = {
-      {"Redundant", {"a\x1b(Bb"}, "ab"},
-      {"AfterLineDrawing", {"\x1b(0q\x1b(Bx\x1b(B"}, "\x1b(0q\x1b(Bx"},
-      {"CutAnywhere", {"a\x1b", "(", "Bb\x1b(", "0"}, "ab\x1b(0"},
+      {"Redundant",
+       {"a\x1b(Bb"},
+       "a\x18"
+       "b"},
+      {"AfterLineDrawing", {"\x1b(0q\x1b(Bx\x1b(B"}, "\x1b(0q\x1b(Bx\x18"},
+      {"CutAnywhere",
+       {"a\x1b", "(", "Bb\x1b(", "0"},
+       "a\x18"
+       "b\x1b(0"},
       {"OtherEscapes",
        {"\x1b[m\x1b)0\x1b"
         "7"},
@@ -29,8 +35,8 @@ TEST(CharsetGuardTest, LeavesOutOnlyAnAsciiDesignationWhileG0IsAscii) {
        {"\x1b(0\x1b"
         "c\x1b(B"},
        "\x1b(0\x1b"
-       "c"},
-      {"EscEsc", {"\x1b\x1b(B"}, "\x1b"},
+       "c\x18"},
+      {"EscEsc", {"\x1b\x1b(B"}, "\x1b\x18"},
   };
   for (const GuardCase& c : cases) {
     SCOPED_TRACE(c.name);
