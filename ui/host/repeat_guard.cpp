@@ -96,20 +96,28 @@ void RepeatGuard::Ground(char byte, std::string& out) {
   }
 }
 
+// Within an escape or control sequence, ESC starts another and CAN or SUB ends it.
+bool RepeatGuard::Interrupted(char byte, std::string& out) {
+  if (byte == kEsc) {
+    Flush(out, State::Escape);
+    held_.assign(1, kEsc);
+    return true;
+  }
+  if (byte != kCan && byte != kSub) return false;
+  held_.push_back(byte);
+  Flush(out, State::Ground);
+  return true;
+}
+
 // After ESC: bytes from 80h up are passed over, as libvterm does.
 void RepeatGuard::Escape(char byte, std::string& out) {
+  if (Interrupted(byte, out)) return;
   if (byte == '[') {  // after intermediates too, as libvterm reads it
     held_.push_back(byte);
     state_ = State::Csi;
   } else if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_') {
     held_.push_back(byte);
     Flush(out, State::String);
-  } else if (byte == kEsc) {
-    Flush(out, State::Escape);
-    held_.assign(1, kEsc);
-  } else if (byte == kCan || byte == kSub) {
-    held_.push_back(byte);
-    Flush(out, State::Ground);
   } else if (IsC0(byte) || IsHigh(byte)) {
     out.push_back(byte);  // a control carried out, or a byte passed over, within the sequence
   } else {
@@ -119,17 +127,12 @@ void RepeatGuard::Escape(char byte, std::string& out) {
 }
 
 void RepeatGuard::Csi(char byte, std::string& out) {
+  if (Interrupted(byte, out)) return;
   if (IsFinal(byte)) {
     if (byte == 'b') {
       Repeat(out);
       return;
     }
-    held_.push_back(byte);
-    Flush(out, State::Ground);
-  } else if (byte == kEsc) {
-    Flush(out, State::Escape);
-    held_.assign(1, kEsc);
-  } else if (byte == kCan || byte == kSub) {
     held_.push_back(byte);
     Flush(out, State::Ground);
   } else if (IsC0(byte)) {

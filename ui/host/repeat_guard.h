@@ -23,6 +23,7 @@ class RepeatGuard {
   void String(char byte, std::string& out);
   void Flush(std::string& out, State next);
   void Repeat(std::string& out);
+  bool Interrupted(char byte, std::string& out);
 
   State state_ = State::Ground;
   std::string last_;       // the last character printed, which a repeat repeats
