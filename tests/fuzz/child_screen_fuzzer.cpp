@@ -4,6 +4,8 @@
 // - the terminal then shows the same characters, widths, attributes and colours (as the
 //   terminal's pen gives them), and the child's cursor where it is visible;
 // - nothing the painter sends scrolls the terminal or lands outside it;
+//   (the stand-in's tables of widths and marks are older than the C library's, by which the
+//   painter counts columns: a screen with a character they differ on is not judged by it)
 // - whatever the child asks, the answers stay bounded.
 // At the end the console keeps what scrolled off and the last screen, and keys drive its view:
 // - the kept lines stay within the cap, the last screen read back from them cell for cell;
@@ -11,7 +13,9 @@
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/fuzz/fuzz_input.h"
@@ -20,6 +24,7 @@
 #include "ui/host/child_painter.h"
 #include "ui/host/colour_match.h"
 #include "ui/host/console.h"
+#include "ui/screen/cp437.h"
 
 namespace kor::fuzz {
 namespace {
@@ -30,6 +35,33 @@ constexpr ColourDepth kDepth = ColourDepth::Palette256;  // what the test codes 
 bool SameOnTheTerminal(const ChildCell& child, const ChildCell& shown) {
   return child.chars == shown.chars && child.width == shown.width &&
          PenFor(child, kDepth) == PenFor(shown, kDepth);
+}
+
+// Whether the stand-in gives the cell's glyph, written after a cursor move, the columns the
+// painter counts for it, and keeps it in one cell as the child's emulator did.
+bool StandInAgrees(const ChildCell& cell) {
+  if (cell.chars[0] < 0x80 && cell.chars[1] == 0) return true;
+  static std::map<std::pair<std::array<char32_t, kCellChars>, int>, bool> known;
+  const auto found = known.find({cell.chars, cell.width});
+  if (found != known.end()) return found->second;
+  ChildEmulator probe(1, 8, true);
+  std::string bytes = "ab\x1b[1;3H";
+  for (const char32_t ch : cell.chars) {
+    if (ch != 0) AppendUtf8(bytes, ch);
+  }
+  probe.Feed(bytes);
+  const bool agrees = probe.Cursor().col == 2 + cell.width && probe.CellAt(0, 2).chars == cell.chars;
+  return known.emplace(std::pair(cell.chars, cell.width), agrees).first->second;
+}
+
+bool StandInAgrees(const ChildScreen& screen) {
+  for (int row = 0; row < screen.Rows(); ++row) {
+    for (int col = 0; col < screen.Cols(); ++col) {
+      const ChildCell cell = screen.CellAt(row, col);
+      if (cell.width != 0 && !StandInAgrees(cell)) return false;
+    }
+  }
+  return true;
 }
 
 class Run {
@@ -86,7 +118,8 @@ class Run {
  private:
   void PaintAndCompare(const ChildScreen& child) {
     childPainter_.Paint(child, painter_);
-    painting_ = true;
+    const bool judged = StandInAgrees(child);
+    painting_ = judged;
     terminal_.Feed(painter_.Take());
     painting_ = false;
     terminal_.TakeReply();
@@ -94,8 +127,21 @@ class Run {
           "the painter paints the child's size");
     for (int row = 0; row < child.Rows(); ++row) {
       for (int col = 0; col < child.Cols(); ++col) {
+        Check(childPainter_.Shown(row, col) == child.CellAt(row, col),
+              "the painter knows every cell");
+      }
+    }
+    if (!judged) {
+      // What the stand-in shows from here on is its own reading: start it afresh.
+      terminal_.Feed("\x1b" "c");
+      terminal_.TakeReply();
+      childPainter_.Forget();
+      painter_.Forget();
+      return;
+    }
+    for (int row = 0; row < child.Rows(); ++row) {
+      for (int col = 0; col < child.Cols(); ++col) {
         const ChildCell cell = child.CellAt(row, col);
-        Check(childPainter_.Shown(row, col) == cell, "the painter knows every cell");
         if (cell.width == 0) continue;  // shown with its left half
         Check(SameOnTheTerminal(cell, terminal_.CellAt(row, col)), "the terminal shows every cell");
       }

@@ -21,6 +21,15 @@ char32_t Showable(char32_t ch) {
   return control || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF) ? char32_t{0xFFFD} : ch;
 }
 
+// A mark written where there is nothing to combine with takes a cell of its own in libvterm,
+// which does not move the cursor past it; a terminal would put it on the cell before. Shown on
+// a space, the mark stays and the cell is as wide as it looks.
+void GiveMarkABase(std::array<char32_t, kCellChars>& chars) {
+  if (wcwidth(static_cast<wchar_t>(chars[0])) != 0) return;
+  std::copy_backward(chars.begin(), chars.end() - 1, chars.end());
+  chars[0] = U' ';
+}
+
 ChildColour FromVTerm(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
     return {};
@@ -88,6 +97,7 @@ ChildCell ChildEmulator::FromVTerm(const VTermScreenCell& cell) {
     out.width = 0;
   } else if (cell.chars[0] != 0) {
     std::transform(cell.chars, cell.chars + kCellChars, out.chars.begin(), Showable);
+    GiveMarkABase(out.chars);
     out.width = cell.width == 2 ? 2 : 1;
   }
   out.fg = kor::FromVTerm(cell.fg, true);

@@ -11,6 +11,7 @@ constexpr char kEsc = 0x1b;
 constexpr char kBel = 0x07;
 constexpr char kCan = 0x18;
 constexpr char kSub = 0x1a;
+constexpr char kDel = 0x7f;
 
 bool IsHigh(char byte) {
   return static_cast<unsigned char>(byte) >= 0x80;
@@ -96,39 +97,47 @@ void RepeatGuard::Ground(char byte, std::string& out) {
   }
 }
 
-// Within an escape or control sequence, ESC starts another and CAN or SUB ends it.
+// Within an escape or control sequence, ESC starts another and CAN or SUB ends it; libvterm
+// forgets the sequence so far, and so is it left out, which keeps libvterm out of any sequence
+// but the one held.
 bool RepeatGuard::Interrupted(char byte, std::string& out) {
+  if (byte != kEsc && byte != kCan && byte != kSub) return false;
+  held_.clear();
   if (byte == kEsc) {
-    Flush(out, State::Escape);
     held_.assign(1, kEsc);
-    return true;
+    state_ = State::Escape;
+  } else {
+    out.push_back(byte);  // ends a string libvterm may be in
+    state_ = State::Ground;
   }
-  if (byte != kCan && byte != kSub) return false;
-  held_.push_back(byte);
-  Flush(out, State::Ground);
   return true;
 }
 
-// After ESC: bytes from 80h up are passed over, as libvterm does.
+// After ESC: libvterm passes over DEL and bytes from 80h up, and carries out controls without
+// leaving the sequence. A control goes out ahead of the sequence, which reaches libvterm whole.
 void RepeatGuard::Escape(char byte, std::string& out) {
-  if (Interrupted(byte, out)) return;
+  if (Interrupted(byte, out) || byte == kDel || IsHigh(byte)) return;
   if (byte == '[') {  // after intermediates too, as libvterm reads it
     held_.push_back(byte);
     state_ = State::Csi;
-  } else if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_') {
+  } else if (byte == ']' || byte == 'P') {
     held_.push_back(byte);
     Flush(out, State::String);
-  } else if (IsC0(byte) || IsHigh(byte)) {
-    out.push_back(byte);  // a control carried out, or a byte passed over, within the sequence
+  } else if (IsC0(byte)) {
+    out.push_back(byte);
   } else {
     held_.push_back(byte);
-    if (byte >= 0x30 && byte <= 0x7e) Flush(out, State::Ground);  // ESC \ ends a string too
+    if (byte >= 0x30) Flush(out, State::Ground);  // ESC \ ends a string too
   }
 }
 
+// A byte from 80h up ends the sequence unfinished and is not shown: both are left out.
 void RepeatGuard::Csi(char byte, std::string& out) {
-  if (Interrupted(byte, out)) return;
-  if (IsFinal(byte)) {
+  if (Interrupted(byte, out) || byte == kDel) return;
+  if (IsHigh(byte)) {
+    held_.clear();
+    state_ = State::Ground;
+  } else if (IsFinal(byte)) {
     if (byte == 'b') {
       Repeat(out);
       return;
@@ -136,10 +145,7 @@ void RepeatGuard::Csi(char byte, std::string& out) {
     held_.push_back(byte);
     Flush(out, State::Ground);
   } else if (IsC0(byte)) {
-    out.push_back(byte);  // carried out within the sequence
-  } else if (IsHigh(byte)) {
-    Flush(out, State::Ground);  // ends the sequence unfinished
-    Ground(byte, out);
+    out.push_back(byte);
   } else {
     held_.push_back(byte);
   }

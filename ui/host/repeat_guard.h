@@ -1,6 +1,8 @@
 // libvterm 0.1.4 loops for ever on a repeat (CSI n b) that has nothing to repeat, and loses a
 // character after one that reaches the margin. No repeat reaches it: each is written out as the
 // characters it repeats, as a terminal shows them, and one with nothing to repeat is left out.
+// For that the guard reads sequences as libvterm does, and passes each on whole or not at all:
+// libvterm is never left inside one that the guard has finished with.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,20 @@ TEST(ChildEmulatorTest, ControlCharactersInCellsShowAsReplacementCharacters) {
   }
 }
 
+// After a cursor move a mark has nothing to combine with; libvterm gives it a cell of its own
+// but does not move past it, so painted alone it left the terminal's cursor a column off.
+TEST(ChildEmulatorTest, AMarkWithNothingBeforeItShowsOnASpace) {
+  const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  ChildEmulator emulator(2, 4, true);
+  emulator.Feed("ab\r\xcc\xa6");
+  const ChildCell cell = emulator.CellAt(0, 0);
+  std::setlocale(LC_CTYPE, locale.c_str());
+  EXPECT_EQ(cell.chars[0], U' ');
+  EXPECT_EQ(cell.chars[1], U'\u0326');
+  EXPECT_EQ(cell.width, 1);
+}
+
 TEST(ChildEmulatorTest, RepeatsWhatWasPrintedEvenAcrossPieces) {
   struct Case {
     std::vector<std::string> pieces;
@@ -123,6 +138,12 @@ TEST(ChildEmulatorTest, RepeatsWhatWasPrintedEvenAcrossPieces) {
       {{"\x1b[3bab\x1b[2b"}, U"abbb  "},
       {{"\x1b[", "2b\x1b[2C", "x", "\x1b[", "2b"}, U"  xxx "},
       {{"\x1b]0;t\x07\x1b[2b\xff\x1b[b-\x1b[b"}, U"\uFFFD--   "},
+      // libvterm passes over DEL and high bytes within a sequence, and carries out controls
+      {{"\x1b[5\x7f" "b", "\x1b\x7f[b\x1b(\x1f[2b"}, U"      "},
+      // an escape broken off by another, with bytes passed over between, left libvterm in it
+      {{"\x1b\x1b\x1f\x1b\xff.[", "b\xff[1b"}, U"\uFFFD[1b  "},
+      {{"x\x1b[1;\x1b[2b", "5b"}, U"xxx5b "},
+      {{"\x1b[1\xc3\xa9z\x1b[b"}, U"\uFFFDzz   "},
   };
   alarm(30);  // a loop in libvterm ends the run rather than hanging it
   for (const Case& test : cases) {
