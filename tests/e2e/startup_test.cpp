@@ -124,6 +124,21 @@ TEST_F(StartupTest, EscapeGivesBackTheConsoleWithTheFarewellLine) {
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{}) << "no kortools.cfg is made";
 }
 
+// The full screen comes at once whether or not the terminal answers the cursor request; with
+// no answer the alternate screen is taken to be as the terminal's description says.
+TEST_F(StartupTest, ATerminalThatNeverAnswersGetsTheFullScreenAndItsConsoleLines) {
+  term_.AnswerNothing();
+  ASSERT_TRUE(term_.Start(Options()));
+  ASSERT_TRUE(ScreenShows({AltScreenIs(true), TextAt(1, 2, "  File   KorUtils   Mail "),
+                           RowIs(kTitleRow, std::string(kTitle))}));
+  EXPECT_NE(term_.Transcript().find("\x1b[6n"), std::string::npos) << "the request was sent";
+  ASSERT_TRUE(term_.Send("\x1b"));
+  EXPECT_EQ(term_.WaitForExit().code, 0);
+  EXPECT_TRUE(ScreenShows({AltScreenIs(false), RowIs(1, std::string(kLoaderLine)),
+                           RowIs(2, std::string(kFarewellLine)), Blank({1, 3, kLast, kTermRows})}))
+      << Screen().Dump();
+}
+
 // Bright white on the terminal's own background is white on white where that is light: the
 // lines carry their black background, and only their text does, on eight colours too.
 TEST_F(StartupTest, ConsoleLinesCarryTheirBlackBackgroundAndNothingElseDoes) {

@@ -24,7 +24,7 @@ bool PtyTerminal::Start(const ProgramOptions& options) {
 
 bool PtyTerminal::Reply() {
   const std::string bytes = emulator_.TakeOutput();
-  return bytes.empty() || process_.Write(bytes);
+  return bytes.empty() || !answers_ || process_.Write(bytes);
 }
 
 bool PtyTerminal::Send(std::string_view bytes) {

@@ -59,6 +59,9 @@ class PtyTerminal {
   void ReadAtMost(int bytesPerSecond) { bytesPerSecond_ = bytesPerSecond; }
   // The terminal ignores the switches to an alternate screen (see Emulator).
   void SwitchAlternateScreenOff() { emulator_.SwitchAlternateScreenOff(); }
+  // The terminal answers no query (a relay that swallows replies): what the emulator would
+  // send on its own is dropped; Send still types.
+  void AnswerNothing() { answers_ = false; }
   // The terminal reads and sends ISO-8859-1 (see Emulator).
   void UseLatin1() { emulator_.UseLatin1(); }
 
@@ -83,6 +86,7 @@ class PtyTerminal {
   std::string transcript_;
   bool closed_ = false;
   int bytesPerSecond_ = 0;
+  bool answers_ = true;
 };
 
 }  // namespace kor::e2e
