@@ -116,6 +116,26 @@ TEST_F(ChildTerminalTest, AChildInApplicationCursorModeGetsItsFormOfTheCursorKey
   }
 }
 
+// A child that asks for the mouse gets the real terminal's clicks in its own form, and only
+// while it runs: the terminal reports nothing once the menu is back.
+TEST_F(ChildTerminalTest, AChildThatAsksForTheMouseGetsItsClicks) {
+  ASSERT_TRUE(MakeScript("KORED.EXE",
+                         "stty -icanon -echo min 18 time 0\nprintf '\033[?1000h\033[?1006hready'\n"
+                         "dd bs=18 count=1 of=clicks 2>/dev/null\n"));
+  ASSERT_TRUE(StartAtTheBar());
+  ASSERT_TRUE(OpenFromTheBar(KorUtilsPullDown()));
+  ASSERT_TRUE(Press(Char(U'k')));
+  const ScreenFact reportsClicks = [](const Emulator& screen) -> std::string {
+    return screen.Modes().Mode(1000) ? "" : "the terminal reports no clicks";
+  };
+  ASSERT_TRUE(ScreenShows({RowIs(1, "ready"), reportsClicks}));
+  ASSERT_TRUE(term_.Click(7, 3));
+  ASSERT_TRUE(ScreenShows({MenuShows(KorUtilsPullDown(), 1)}));
+  EXPECT_EQ(dir_.ReadFile("clicks"), "\x1b[<0;7;3M\x1b[<0;7;3m");
+  EXPECT_FALSE(term_.Screen().Modes().Mode(1000));
+  EXPECT_FALSE(term_.Screen().Modes().Mode(1006));
+}
+
 // Ended by a signal it cannot catch: the menu comes back and takes keys.
 TEST_F(ChildTerminalTest, AShellKilledOutrightGivesTheMenuBack) {
   ASSERT_TRUE(MakeScript("shell", "exec /bin/bash --norc --noprofile -i\n"));

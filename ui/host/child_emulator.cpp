@@ -136,6 +136,31 @@ void ChildEmulator::Key(VTermKey key, VTermModifier mod) {
   vterm_keyboard_key(vt_.get(), key, mod);
 }
 
+// The code's bits: 0-1 the button (3 let go), 4 Shift, 8 Alt, 16 Ctrl, 32 motion, 64 wheel.
+void ChildEmulator::Mouse(const MouseReport& report) {
+  const int row = report.row - 1;
+  const int col = report.col - 1;
+  if (mouseMode_ == 0 || row >= rows_ || col >= cols_) return;
+  int mod = VTERM_MOD_NONE;
+  if ((report.code & 4) != 0) mod |= VTERM_MOD_SHIFT;
+  if ((report.code & 8) != 0) mod |= VTERM_MOD_ALT;
+  if ((report.code & 16) != 0) mod |= VTERM_MOD_CTRL;
+  const auto modifiers = static_cast<VTermModifier>(mod);
+  vterm_mouse_move(vt_.get(), row, col, modifiers);
+  if ((report.code & 32) != 0 || (report.code & 128) != 0) return;  // motion; buttons 8 up
+  const int low = static_cast<int>(report.code & 3);
+  if ((report.code & 64) != 0) {
+    if (low < 2) vterm_mouse_button(vt_.get(), 4 + low, true, modifiers);
+  } else if (report.release || low == 3) {
+    const int button = report.release ? low + 1 : buttonHeld_;
+    if (button != 0) vterm_mouse_button(vt_.get(), button, false, modifiers);
+    buttonHeld_ = 0;
+  } else {
+    buttonHeld_ = low + 1;
+    vterm_mouse_button(vt_.get(), buttonHeld_, true, modifiers);
+  }
+}
+
 void ChildEmulator::Raw(std::string_view bytes) {
   reply_ += bytes;
 }

@@ -16,6 +16,7 @@
 #include "ui/host/argument_cap.h"
 #include "ui/host/charset_guard.h"
 #include "ui/host/repeat_guard.h"
+#include "ui/terminal/mouse_report.h"
 #include "ui/terminal/single_byte_characters.h"
 
 namespace kor {
@@ -83,6 +84,9 @@ class ChildEmulator final : public ChildScreen {
   void Key(VTermKey key, VTermModifier mod);
   void Raw(std::string_view bytes);
   void Paste(bool starts);
+  // A report from the real terminal's mouse, as the child's mouse modes want it; nothing
+  // while it has asked for none, or for a place outside its screen.
+  void Mouse(const MouseReport& report);
   // What the child reads from its terminal: typed keys and the answers to its queries.
   std::string TakeReply();
   bool HasReply() const { return !reply_.empty(); }
@@ -116,6 +120,7 @@ class ChildEmulator final : public ChildScreen {
   std::optional<SingleByteCharacters> singleBytes_;  // outside UTF-8
   bool cursorVisible_ = true;
   int mouseMode_ = 0;
+  int buttonHeld_ = 0;  // the forms without SGR say a button was let go, not which
   std::string reply_;
   LineGone lineGone_;
 };

@@ -107,6 +107,7 @@ class HostedRun {
   void RepaintAll();
   bool Behind();
   void FollowSize();
+  void FollowMouse();
   int Timeout() const;
 
   RealTerminal& real_;
@@ -122,6 +123,7 @@ class HostedRun {
   bool masterOpen_ = true;
   bool inputOpen_ = true;
   bool behind_ = false;  // behind another job since the terminal was last painted
+  int mouse_ = 0;        // the child's mouse tracking, as the real terminal has it on
 };
 
 int HostedRun::Run(pid_t child) {
@@ -139,6 +141,7 @@ int HostedRun::Run(pid_t child) {
   }
   Paint();
   if (real_.Session().Capabilities().decModes) real_.Session().Send(std::string(kPasteReportsOff));
+  if (std::exchange(mouse_, 0) != 0) real_.Session().ChildMouse(0);
   return status_;
 }
 
@@ -177,6 +180,7 @@ bool HostedRun::Behind() {
   const bool behind = !real_.Session().InForeground();
   if (!behind && std::exchange(behind_, false)) {
     real_.Session().Reassert();
+    mouse_ = 0;
     FollowSize();
     RepaintAll();
   }
@@ -256,7 +260,10 @@ void HostedRun::WriteChild() {
 void HostedRun::TakeEvents() {
   const TerminalEvents events = real_.Session().TakeEvents();
   if (Behind()) return;  // the way back sees to everything
-  if (events.continued) real_.Session().Reassert();
+  if (events.continued) {
+    real_.Session().Reassert();
+    mouse_ = 0;
+  }
   if (events.resized) FollowSize();
   if (events.resized || events.continued) RepaintAll();
 }
@@ -299,8 +306,16 @@ void HostedRun::RepaintAll() {
   Paint();
 }
 
+// The real terminal reports the mouse only while the child has asked for that, as it asked.
+void HostedRun::FollowMouse() {
+  if (emulator_.MouseMode() == mouse_) return;
+  mouse_ = emulator_.MouseMode();
+  real_.Session().ChildMouse(mouse_);
+}
+
 void HostedRun::Paint() {
   if (Behind()) return;
+  FollowMouse();
   painter_.Paint(emulator_, real_.Painter());
   real_.Session().Send(real_.Painter().Take());
   dirty_ = false;

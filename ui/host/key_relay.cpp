@@ -1,6 +1,7 @@
 #include "ui/host/key_relay.h"
 
 #include <charconv>
+#include <optional>
 #include <vector>
 
 namespace kor {
@@ -141,8 +142,14 @@ ChildKey Ss3Key(char final) {
   return {KeypadKey(final)};
 }
 
-bool MouseReport(std::string_view sequence) {
-  return sequence.starts_with("\x1b[M") || sequence.starts_with("\x1b[<");
+// A mouse report in any form goes to the child as its modes want it, or nowhere; false for a
+// sequence that is no report.
+bool RelayMouse(std::string_view sequence, ChildEmulator& child) {
+  const bool x10 = sequence.starts_with("\x1b[M");
+  const std::optional<MouseReport> report =
+      x10 ? ParseX10MouseValues(sequence.substr(3)) : ParseMouseSequence(sequence);
+  if (report) child.Mouse(*report);
+  return report || x10 || sequence.starts_with("\x1b[<");
 }
 
 }  // namespace
@@ -235,7 +242,7 @@ void KeyRelay::Sequence(std::string_view sequence, ChildEmulator& child) {
     pasting_ = true;
     return;
   }
-  if (MouseReport(sequence)) return;
+  if (RelayMouse(sequence, child)) return;
   ChildKey key;
   if (sequence.size() >= 3 && sequence[1] == 'O') {
     key = Ss3Key(sequence[2]);

@@ -1,7 +1,8 @@
 // What the operator types, on its way to a hosted child: the real terminal's key sequences
 // read whatever form it sends them in and given to the child's emulator, which encodes them
-// as the child's modes ask (cursor keys, keypad, bracketed paste). Everything else, control
-// characters included, passes unchanged. Pure: bytes and their arrival time in.
+// as the child's modes ask (cursor keys, keypad, bracketed paste), and so are its mouse
+// reports where the child has asked for them. Everything else, control characters included,
+// passes unchanged. Pure: bytes and their arrival time in.
 #pragma once
 
 #include <cstdint>

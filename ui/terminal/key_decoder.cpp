@@ -179,29 +179,8 @@ void KeyDecoder::NoteCursorReport(std::string_view sequence) {
   }
 }
 
-// ESC [ < b ; x ; y M or m (SGR), ESC [ b ; x ; y M (urxvt). A report with a number too large
-// or missing, or a position before the first cell, is no report.
 void KeyDecoder::NoteMouseReport(std::string_view sequence) {
-  const bool sgr = sequence[2] == '<';
-  if (!sgr && sequence.back() != 'M') return;
-  std::string_view params = sequence.substr(sgr ? 3 : 2, sequence.size() - (sgr ? 4 : 3));
-  int values[3] = {};
-  for (int& value : values) {
-    const char* const end = params.data() + params.size();
-    const auto [stop, error] = std::from_chars(params.data(), end, value);
-    if (error != std::errc{} || stop == params.data()) return;
-    params.remove_prefix(static_cast<std::size_t>(stop - params.data()));
-    if (&value != &values[2]) {
-      if (params.empty() || params[0] != ';') return;
-      params.remove_prefix(1);
-    }
-  }
-  if (!params.empty() || values[0] < 0 || values[1] < 1 || values[2] < 1) return;
-  // urxvt's button byte keeps X10's 32 more than its value.
-  const int code = sgr ? values[0] : values[0] - 32;
-  if (code < 0) return;
-  inputs_.push_back(MouseReport{static_cast<unsigned>(code), values[1], values[2],
-                                sgr && sequence.back() == 'm'});
+  if (const auto report = ParseMouseSequence(sequence)) inputs_.push_back(*report);
 }
 
 std::optional<KeyDecoder::CursorReport> KeyDecoder::TakeCursorReport() {
@@ -219,30 +198,12 @@ std::size_t KeyDecoder::DecodeX10Mouse(std::string_view bytes, bool expired) {
     const bool continued = twoBytes && i + 1 < bytes.size() && InRange(bytes[i + 1], 0x80, 0xBF);
     i += continued ? 2 : 1;
   }
-  if (mouse_) PutX10MouseReport(bytes.substr(3, i - 3));
+  if (mouse_) {
+    if (const auto report = ParseX10MouseValues(bytes.substr(3, i - 3))) inputs_.push_back(*report);
+  }
   return i;
 }
 
-// The three values, one byte each or two in the UTF-8 form; a value below 32 is no value.
-void KeyDecoder::PutX10MouseReport(std::string_view values) {
-  int decoded[3] = {};
-  std::size_t i = 0;
-  for (int& value : decoded) {
-    if (i >= values.size()) return;
-    const auto lead = static_cast<unsigned char>(values[i]);
-    if (InRange(values[i], 0xC2, 0xDF) && i + 1 < values.size() &&
-        InRange(values[i + 1], 0x80, 0xBF)) {
-      value = ((lead & 0x1F) << 6 | (static_cast<unsigned char>(values[i + 1]) & 0x3F)) - 32;
-      i += 2;
-    } else {
-      value = lead - 32;
-      i += 1;
-    }
-    if (value < 0) return;
-  }
-  if (decoded[1] < 1 || decoded[2] < 1) return;
-  inputs_.push_back(MouseReport{static_cast<unsigned>(decoded[0]), decoded[1], decoded[2], false});
-}
 
 // ESC P and ESC X are Alt-P and Alt-X too: only a byte that follows at once makes a string of
 // them.

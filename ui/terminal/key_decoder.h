@@ -15,17 +15,11 @@
 
 #include "ui/screen/keys.h"
 #include "ui/terminal/key_map.h"
+#include "ui/terminal/mouse_report.h"
 #include "ui/terminal/single_byte_characters.h"
 
 namespace kor {
 
-// A mouse report as the terminal sent it, in any of its forms (SGR, urxvt, X10).
-struct MouseReport {
-  unsigned code = 0;     // buttons, modifiers, motion and wheel bits, as the terminal encodes them
-  int col = 0, row = 0;  // on the terminal, from 1
-  bool release = false;  // the SGR form's release (final m); the other forms say it in the code
-  bool operator==(const MouseReport&) const = default;
-};
 
 using DecodedInput = std::variant<Key, MouseReport>;
 
@@ -84,7 +78,6 @@ class KeyDecoder {
   std::size_t SkipString(std::string_view bytes, bool expired);
   void NoteCursorReport(std::string_view sequence);
   void NoteMouseReport(std::string_view sequence);
-  void PutX10MouseReport(std::string_view values);
   std::size_t DecodeUtf8(std::string_view bytes, bool expired);
   Match MatchSequence(std::string_view bytes) const;
   void PutCharacter(char32_t codePoint);

@@ -69,7 +69,10 @@ constexpr std::string_view kUnusedModesOff =
 // Button-event tracking; of the coordinate forms the last one the terminal knows wins, so SGR
 // goes last. Off in the other order.
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1015h\x1b[?1006h";
-constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1015l\x1b[?1002l\x1b[?1000l";
+constexpr std::string_view kCoordinatesOn = "\x1b[?1015h\x1b[?1006h";
+// Off with all motion too, which a hosted child may have had.
+constexpr std::string_view kMouseOff =
+    "\x1b[?1006l\x1b[?1015l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 
 std::string NeedsTerminal(std::string_view why) {
   return "KorTools needs a terminal: " + std::string(why);
@@ -529,6 +532,14 @@ void TerminalSession::HoldMouse(bool held) {
 // other way out.
 void TerminalSession::SendMouseModes(bool on) const {
   if (mouse_) Send(std::string(on && !mouseHeld_ ? kMouseOn : kMouseOff));
+}
+
+void TerminalSession::ChildMouse(int tracking) const {
+  constexpr std::string_view kTracking[] = {"", "\x1b[?1000h", "\x1b[?1002h", "\x1b[?1003h"};
+  if (!capabilities_.mouse || tracking < 0 || tracking > 3) return;
+  std::string modes(kMouseOff);
+  if (tracking > 0) modes.append(kTracking[tracking]).append(kCoordinatesOn);
+  Send(modes);
 }
 
 void TerminalSession::ScreenTaken() {

@@ -105,6 +105,10 @@ class TerminalSession {
   // While held (a child hosted on a terminal of the program's own has the screen) the reports
   // are off; no report is anybody's then.
   void HoldMouse(bool held);
+  // Mouse reports for a hosted child that has asked for them (a VTERM_PROP_MOUSE value: 1
+  // buttons, 2 with drags, 3 all motion), in the SGR form where the terminal has it; 0 turns
+  // them off. Nothing where the terminal has no mouse.
+  void ChildMouse(int tracking) const;
   // Puts back every mode the full screen relies on, whatever a child or the shell left:
   // the alternate screen, keypad and cursor keys, autowrap, no insert mode, no origin mode,
   // the whole screen (its size read first) to scroll in, plain characters, a visible cursor
