@@ -24,8 +24,13 @@ char32_t Showable(char32_t ch) {
 // A mark written where there is nothing to combine with takes a cell of its own in libvterm,
 // which does not move the cursor past it; a terminal would put it on the cell before. Shown on
 // a space, the mark stays and the cell is as wide as it looks.
+// No mark comes before U+0300.
+int Columns(char32_t ch) {
+  return ch < 0x300 ? 1 : wcwidth(static_cast<wchar_t>(ch));
+}
+
 void GiveMarkABase(std::array<char32_t, kCellChars>& chars) {
-  if (wcwidth(static_cast<wchar_t>(chars[0])) != 0) return;
+  if (Columns(chars[0]) != 0) return;
   std::copy_backward(chars.begin(), chars.end() - 1, chars.end());
   chars[0] = U' ';
 }
@@ -81,7 +86,7 @@ void ChildEmulator::Feed(std::string_view bytes) {
 }
 
 void ChildEmulator::Write(std::string_view bytes) {
-  const std::string passed = argumentCap_.Pass(charsetGuard_.Pass(repeatGuard_.Pass(bytes)));
+  const std::string passed = guard_.Pass(bytes);
   vterm_input_write(vt_.get(), passed.data(), passed.size());
 }
 
@@ -95,6 +100,8 @@ ChildCell ChildEmulator::FromVTerm(const VTermScreenCell& cell) {
   ChildCell out;
   if (cell.chars[0] == kRightHalf) {
     out.width = 0;
+  } else if (cell.chars[0] >= 0x20 && cell.chars[0] < 0x7F && cell.chars[1] == 0) {
+    out.chars[0] = cell.chars[0];  // plain ASCII, most of any screen
   } else if (cell.chars[0] != 0) {
     std::transform(cell.chars, cell.chars + kCellChars, out.chars.begin(), Showable);
     GiveMarkABase(out.chars);
@@ -109,6 +116,14 @@ ChildCell ChildEmulator::FromVTerm(const VTermScreenCell& cell) {
   return out;
 }
 
+bool ChildEmulator::BlankInVTerm(const VTermScreenCell& cell) {
+  const bool space = cell.chars[0] == 0 || (cell.chars[0] == U' ' && cell.chars[1] == 0 &&
+                                            cell.width != 2);
+  return space && cell.attrs.bold == 0 && cell.attrs.underline == 0 && cell.attrs.blink == 0 &&
+         cell.attrs.reverse == 0 && VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) &&
+         VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
+}
+
 ChildCell ChildEmulator::CellAt(int row, int col) const {
   VTermScreenCell cell{};
   if (!vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell)) return {};
@@ -116,7 +131,7 @@ ChildCell ChildEmulator::CellAt(int row, int col) const {
   // libvterm keeps half a wide character where one half was written over: a narrow character
   // over the left half leaves the right half's mark (shown blank), one over the right half
   // leaves the wide character in one column (shown blank too, as terminals do).
-  const int columns = wcwidth(static_cast<wchar_t>(out.chars[0]));
+  const int columns = Columns(out.chars[0]);
   if (out.width == 2 && columns == 1) out.width = 1;
   const bool halfLeft = out.width == 1 && columns == 2;
   if (halfLeft || (out.width == 0 && (col == 0 || CellAt(row, col - 1).width != 2))) {

@@ -13,9 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/host/argument_cap.h"
-#include "ui/host/charset_guard.h"
-#include "ui/host/repeat_guard.h"
+#include "ui/host/vterm_guard.h"
 #include "ui/terminal/mouse_report.h"
 #include "ui/terminal/single_byte_characters.h"
 
@@ -99,6 +97,9 @@ class ChildEmulator final : public ChildScreen {
 
   // One of libvterm's cells as a ChildCell.
   static ChildCell FromVTerm(const VTermScreenCell& cell);
+  // Whether FromVTerm gives a blank in the terminal's own colours (ChildCell{}), told without
+  // making the cell: most of a line that scrolls off is that.
+  static bool BlankInVTerm(const VTermScreenCell& cell);
 
  private:
   static void OnOutput(const char* bytes, std::size_t length, void* user);
@@ -110,9 +111,7 @@ class ChildEmulator final : public ChildScreen {
     void operator()(VTerm* vt) const { vterm_free(vt); }
   };
   std::unique_ptr<VTerm, VTermFree> vt_;
-  RepeatGuard repeatGuard_;
-  ArgumentCap argumentCap_;
-  CharsetGuard charsetGuard_;
+  VTermGuard guard_;
   VTermScreen* screen_ = nullptr;
   VTermScreenCallbacks callbacks_{};
   int rows_;

@@ -24,6 +24,7 @@ constexpr int kSizeLookMs = 250;
 struct ConsoleModule {
   ConsoleKept kept = ConsoleKept::Nothing;
   Scrollback lines;
+  std::vector<ChildCell> line;  // a line scrolling off, on its way in; its room reused
 };
 ConsoleModule state;
 
@@ -71,11 +72,12 @@ void ConsoleInit() {
 void ConsoleKeepRun(ChildEmulator& emulator) {
   state.kept = ConsoleKept::Lines;
   state.lines.Clear();
+  // Called for every line a flood scrolls off: its trailing blanks are never made cells.
   emulator.OnLineGone([](const ChildEmulator&, int cols, const VTermScreenCell* cells) {
-    std::vector<ChildCell> line;
-    line.reserve(static_cast<std::size_t>(std::max(cols, 0)));
-    for (int col = 0; col < cols; ++col) line.push_back(ChildEmulator::FromVTerm(cells[col]));
-    state.lines.Add(line);
+    while (cols > 0 && ChildEmulator::BlankInVTerm(cells[cols - 1])) --cols;
+    state.line.clear();
+    for (int col = 0; col < cols; ++col) state.line.push_back(ChildEmulator::FromVTerm(cells[col]));
+    state.lines.Add(state.line);
   });
 }
 

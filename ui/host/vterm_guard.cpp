@@ -1,4 +1,4 @@
-#include "ui/host/repeat_guard.h"
+#include "ui/host/vterm_guard.h"
 
 #include <wchar.h>
 
@@ -12,6 +12,8 @@ constexpr char kBel = 0x07;
 constexpr char kCan = 0x18;
 constexpr char kSub = 0x1a;
 constexpr char kDel = 0x7f;
+// No sequence a terminal knows is longer; a longer one keeps its start and its end.
+constexpr std::size_t kMostHeld = 256;
 
 bool IsHigh(char byte) {
   return static_cast<unsigned char>(byte) >= 0x80;
@@ -21,6 +23,9 @@ bool IsC0(char byte) {
 }
 bool IsFinal(char byte) {
   return byte >= 0x40 && byte <= 0x7e;
+}
+bool IsPrintableAscii(char byte) {
+  return byte >= 0x20 && byte < kDel;
 }
 
 // Whether libvterm puts the character in a cell of its own, which it can then repeat. Controls
@@ -42,14 +47,32 @@ int Continuations(unsigned char lead) {
 
 }  // namespace
 
-std::string RepeatGuard::Pass(std::string_view bytes) {
+std::string VTermGuard::Pass(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (const char byte : bytes) Step(byte, out);
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t plain = state_ == State::Ground ? PlainText(bytes.substr(i), out) : 0;
+    if (plain > 0) {
+      i += plain;
+    } else {
+      Step(bytes[i++], out);
+    }
+  }
   return out;
 }
 
-void RepeatGuard::Step(char byte, std::string& out) {
+// Printable ASCII outside any sequence, most of what a child writes, goes on in one piece.
+std::size_t VTermGuard::PlainText(std::string_view bytes, std::string& out) {
+  const auto end = std::find_if_not(bytes.begin(), bytes.end(), IsPrintableAscii);
+  const auto length = static_cast<std::size_t>(end - bytes.begin());
+  if (length == 0) return 0;
+  out.append(bytes.substr(0, length));
+  utf8Left_ = 0;  // an unfinished character shows nothing
+  last_.assign(1, bytes[length - 1]);
+  return length;
+}
+
+void VTermGuard::Step(char byte, std::string& out) {
   switch (state_) {
     case State::Ground:
       Ground(byte, out);
@@ -66,13 +89,7 @@ void RepeatGuard::Step(char byte, std::string& out) {
   }
 }
 
-void RepeatGuard::Flush(std::string& out, State next) {
-  out += held_;
-  held_.clear();
-  state_ = next;
-}
-
-void RepeatGuard::Ground(char byte, std::string& out) {
+void VTermGuard::Ground(char byte, std::string& out) {
   const auto code = static_cast<unsigned char>(byte);
   if (byte == kEsc) {
     utf8Left_ = 0;
@@ -82,7 +99,7 @@ void RepeatGuard::Ground(char byte, std::string& out) {
   }
   out.push_back(byte);
   if (!IsHigh(byte)) {
-    utf8Left_ = 0;  // an unfinished sequence shows nothing
+    utf8Left_ = 0;  // an unfinished character shows nothing
     if (TakesACell(code)) last_.assign(1, byte);
   } else if ((code & 0xC0) == 0x80 && utf8Left_ > 0) {
     utf8_ = (utf8_ << 6) | (code & 0x3F);
@@ -98,9 +115,8 @@ void RepeatGuard::Ground(char byte, std::string& out) {
 }
 
 // Within an escape or control sequence, ESC starts another and CAN or SUB ends it; libvterm
-// forgets the sequence so far, and so is it left out, which keeps libvterm out of any sequence
-// but the one held.
-bool RepeatGuard::Interrupted(char byte, std::string& out) {
+// forgets the sequence so far, and so is it left out.
+bool VTermGuard::Interrupted(char byte, std::string& out) {
   if (byte != kEsc && byte != kCan && byte != kSub) return false;
   held_.clear();
   if (byte == kEsc) {
@@ -108,77 +124,109 @@ bool RepeatGuard::Interrupted(char byte, std::string& out) {
     state_ = State::Escape;
   } else {
     out.push_back(byte);  // ends a string libvterm may be in
-    state_ = State::Ground;
+    Finished();
   }
   return true;
 }
 
+void VTermGuard::Hold(char byte) {
+  if (held_.size() < kMostHeld) held_.push_back(byte);
+}
+
 // After ESC: libvterm passes over DEL and bytes from 80h up, and carries out controls without
 // leaving the sequence. A control goes out ahead of the sequence, which reaches libvterm whole.
-void RepeatGuard::Escape(char byte, std::string& out) {
+void VTermGuard::Escape(char byte, std::string& out) {
   if (Interrupted(byte, out) || byte == kDel || IsHigh(byte)) return;
-  if (byte == '[') {  // after intermediates too, as libvterm reads it
+  if (IsC0(byte)) {
+    out.push_back(byte);
+  } else if (byte == '[') {  // after intermediates too, as libvterm reads it
     held_.push_back(byte);
+    separators_ = 0;
     state_ = State::Csi;
   } else if (byte == ']' || byte == 'P') {
-    held_.push_back(byte);
-    Flush(out, State::String);
-  } else if (IsC0(byte)) {
+    out += held_;
     out.push_back(byte);
-  } else {
+    Finished();
+    state_ = State::String;
+  } else if (byte >= 0x30) {  // ESC \ ends a string too
     held_.push_back(byte);
-    if (byte >= 0x30) Flush(out, State::Ground);  // ESC \ ends a string too
+    EndEscape(out);
+  } else {
+    Hold(byte);  // an intermediate
   }
+}
+
+// ESC c resets G0 to ASCII; ESC ( designates it.
+void VTermGuard::EndEscape(std::string& out) {
+  const bool designation = held_.size() == 3 && held_[1] == '(';
+  if (designation && held_[2] == 'B' && g0Ascii_) {
+    out.push_back(kCan);
+  } else {
+    out += held_;
+  }
+  if (designation) g0Ascii_ = held_[2] == 'B';
+  if (held_ == "\x1b" "c") g0Ascii_ = true;
+  Finished();
 }
 
 // A byte from 80h up ends the sequence unfinished and is not shown: both are left out.
-void RepeatGuard::Csi(char byte, std::string& out) {
+// Digits and separators behind the sixteenth argument are left out too.
+void VTermGuard::Csi(char byte, std::string& out) {
   if (Interrupted(byte, out) || byte == kDel) return;
   if (IsHigh(byte)) {
-    held_.clear();
-    state_ = State::Ground;
-  } else if (IsFinal(byte)) {
-    if (byte == 'b') {
-      Repeat(out);
-      return;
-    }
-    held_.push_back(byte);
-    Flush(out, State::Ground);
+    Finished();
   } else if (IsC0(byte)) {
     out.push_back(byte);
+  } else if (IsFinal(byte)) {
+    EndCsi(byte, out);
+  } else if (byte == ';' || byte == ':') {
+    if (++separators_ < kMostArguments) Hold(byte);
+  } else if (byte >= '0' && byte <= '9') {
+    if (separators_ < kMostArguments) Hold(byte);
   } else {
-    held_.push_back(byte);
+    Hold(byte);
   }
 }
 
-// The repeat is written out as the characters it repeats, as a terminal shows them: libvterm's
-// own loops with nothing to repeat and loses a character at the margin. Its count is that of
-// the first argument (1 when none), at most a screenful of the largest size.
-void RepeatGuard::Repeat(std::string& out) {
+void VTermGuard::EndCsi(char final, std::string& out) {
+  if (final == 'b' && Repeat(out)) return;
+  held_.push_back(final);
+  out += held_;
+  Finished();
+}
+
+// The repeat is written out as the characters it repeats, as a terminal shows them. Its count
+// is that of the first argument (1 when none), at most a screenful of the largest size. False
+// for a private or intermediate form, which is another command.
+bool VTermGuard::Repeat(std::string& out) {
   constexpr long kMostRepeats = 1 << 16;
   // After the [, which may follow intermediates of the escape.
   const std::string_view arguments = std::string_view(held_).substr(held_.find('[') + 1);
-  const bool repeat =
-      std::all_of(arguments.begin(), arguments.end(), [](char c) { return c >= '0' && c <= ';'; });
-  if (!repeat) {  // a private or intermediate form is another command
-    held_.push_back('b');
-    Flush(out, State::Ground);
-    return;
+  if (!std::all_of(arguments.begin(), arguments.end(), [](char c) { return c >= '0' && c <= ';'; })) {
+    return false;
   }
   long count = 0;
   for (std::size_t i = 0; i < arguments.size() && arguments[i] >= '0' && arguments[i] <= '9'; ++i) {
     count = std::min(count * 10 + (arguments[i] - '0'), kMostRepeats);
   }
-  held_.clear();
-  state_ = State::Ground;
-  if (last_.empty()) return;
+  if (afterString_) out.push_back(kCan);  // the string libvterm is in ends where it began
+  Finished();
+  if (last_.empty()) return true;
   for (long i = 0; i < std::max(count, 1L); ++i) out += last_;
+  return true;
+}
+
+void VTermGuard::Finished() {
+  held_.clear();
+  afterString_ = false;
+  state_ = State::Ground;
 }
 
 // An operating system command or device control string, ended by BEL or ESC.
-void RepeatGuard::String(char byte, std::string& out) {
+void VTermGuard::String(char byte, std::string& out) {
   if (byte == kEsc) {
     held_.assign(1, kEsc);
+    afterString_ = true;
     state_ = State::Escape;
     return;
   }

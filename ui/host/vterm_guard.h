@@ -1,0 +1,52 @@
+// What libvterm 0.1.4 must not be given, taken out of a hosted child's bytes on their way in:
+// - a repeat (CSI n b): libvterm loops for ever on one with nothing to repeat and loses a
+//   character after one that reaches the margin; each is written out as the characters it
+//   repeats, as a terminal shows them, and one with nothing to repeat is left out;
+// - more than sixteen arguments, past which libvterm writes out of its array: a terminal keeps
+//   the first ones, and so does the guard;
+// - a designation of ASCII while G0 is ASCII already (curses sends one with every plain
+//   rendition), after which libvterm loses combining marks: it changes nothing on a terminal,
+//   so a CAN stands in for it (ending a string it may have ended, as the escape would).
+// For that the guard reads sequences as libvterm does and passes each on whole or not at all:
+// libvterm is never left inside one that the guard has finished with.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kor {
+
+class VTermGuard {
+ public:
+  static constexpr int kMostArguments = 16;
+
+  // The bytes for libvterm. A sequence cut off at the end is kept back until the rest comes.
+  std::string Pass(std::string_view bytes);
+
+ private:
+  enum class State { Ground, Escape, Csi, String };
+  void Step(char byte, std::string& out);
+  std::size_t PlainText(std::string_view bytes, std::string& out);
+  void Ground(char byte, std::string& out);
+  void Escape(char byte, std::string& out);
+  void Csi(char byte, std::string& out);
+  void String(char byte, std::string& out);
+  bool Interrupted(char byte, std::string& out);
+  void Hold(char byte);
+  void EndEscape(std::string& out);
+  void EndCsi(char final, std::string& out);
+  bool Repeat(std::string& out);
+  void Finished();
+
+  State state_ = State::Ground;
+  std::string last_;       // the last character printed, which a repeat repeats
+  std::string character_;  // the UTF-8 character being read
+  int utf8Left_ = 0;       // continuation bytes still to come
+  char32_t utf8_ = 0;
+  std::string held_;         // the escape or control sequence read so far
+  int separators_ = 0;       // of the control sequence held
+  bool afterString_ = false;  // the sequence held ends a string libvterm is in
+  bool g0Ascii_ = true;
+};
+
+}  // namespace kor
