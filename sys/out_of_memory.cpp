@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "sys/exit_codes.h"
-#include "sys/temp_file.h"
+#include "sys/fatal_cleanup.h"
 
 namespace kor {
 namespace {
@@ -25,7 +25,7 @@ void SetOutOfMemoryRestore(void (*restore)()) {
 
 // Nothing here may allocate: there is nothing left to allocate with.
 void EndForWantOfMemory() {
-  RemovePendingTempFile();
+  RunFatalCleanups();
   if (state.restore) state.restore();
   const std::string_view line = kOutOfMemoryLine;
   if (write(STDERR_FILENO, line.data(), line.size()) < 0) {

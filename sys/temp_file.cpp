@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "sys/fatal_cleanup.h"
+
 namespace kor {
 namespace {
 
@@ -30,6 +32,7 @@ struct PendingTempFile {
 PendingTempFile pending;
 
 void SetPending(const std::string& name) {
+  AddFatalCleanup(RemovePendingTempFile);
   pending.armed = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   if (name.size() >= sizeof pending.name) return;

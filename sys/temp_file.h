@@ -10,7 +10,8 @@ namespace kor {
 
 // Creates a new, empty file beside target, as creat would make it, and opens it for writing.
 // Returns the descriptor, or -1 with errno set. The file stays pending, to be removed by
-// RemovePendingTempFile, until TempFileGone says it was renamed or DiscardTempFile removed it.
+// RemovePendingTempFile (one of the fatal cleanups), until TempFileGone says it was renamed or
+// DiscardTempFile removed it.
 int CreateTempFile(const std::string& target, std::string& name);
 void TempFileGone();
 void DiscardTempFile(const std::string& name);
@@ -18,7 +19,7 @@ void DiscardTempFile(const std::string& name);
 // Removes the temporary files of target that processes no longer running left behind.
 void RemoveStaleTempFiles(const std::string& target);
 
-// Async-signal-safe, for the handler of a signal that ends the program during a save.
+// Async-signal-safe, for a program that ends during a save.
 void RemovePendingTempFile();
 
 }  // namespace kor

@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "sys/fatal_cleanup.h"
 #include "sys/out_of_memory.h"
 #include "sys/program_runner.h"
 #include "sys/signals_ignored.h"
-#include "sys/temp_file.h"
 #include "ui/terminal/key_map.h"
 
 #include <curses.h>
@@ -135,7 +135,7 @@ void ReadyForALastLine() {
 }
 
 void OnEndingSignal(int signalNumber) {
-  RemovePendingTempFile();  // of a save the signal cuts short
+  RunFatalCleanups();  // a save the signal cuts short, for one
   RestoreInHaste();
   std::signal(signalNumber, SIG_DFL);
   std::raise(signalNumber);

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "sys/fatal_cleanup.h"
 #include "sys/file_system.h"
 #include "sys/temp_file.h"
 #include "tests/support/case_name.h"
@@ -427,7 +428,7 @@ TEST_P(StoppedSaveTest, LeavesTheOldOrTheNewRecordAndNoTemporaryFile) {
   const std::string old = Prepare(place);
   const int status = SaveInChild(place, [] {
     std::signal(SIGSYS, [](int) {
-      RemovePendingTempFile();
+      RunFatalCleanups();
       _exit(kStoppedAtTheSync);
     });
     return test::InjectSystemCallFault({SYS_fsync, std::nullopt, 0});
