@@ -3,6 +3,7 @@
 #include <wchar.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace kor {
 namespace {
@@ -66,6 +67,7 @@ std::size_t VTermGuard::PlainText(std::string_view bytes, std::string& out) {
   const auto end = std::find_if_not(bytes.begin(), bytes.end(), IsPrintableAscii);
   const auto length = static_cast<std::size_t>(end - bytes.begin());
   if (length == 0) return 0;
+  PassLead(out);
   out.append(bytes.substr(0, length));
   utf8Left_ = 0;  // an unfinished character shows nothing
   last_.assign(1, bytes[length - 1]);
@@ -91,17 +93,28 @@ void VTermGuard::Step(char byte, std::string& out) {
 
 void VTermGuard::Ground(char byte, std::string& out) {
   const auto code = static_cast<unsigned char>(byte);
+  const bool continues = (code & 0xC0) == 0x80 && utf8Left_ > 0;
+  if (leadHeld_ && continues && code < 0xA0) {
+    leadHeld_ = false;  // a C1 control, which libvterm would print a column to the left
+    utf8Left_ = 0;
+    return;
+  }
+  PassLead(out);
   if (byte == kEsc) {
     utf8Left_ = 0;
     held_.assign(1, kEsc);
     state_ = State::Escape;
     return;
   }
-  out.push_back(byte);
+  if (code == 0xC2) {
+    leadHeld_ = true;  // until the next byte tells whether a C1 control comes
+  } else {
+    out.push_back(byte);
+  }
   if (!IsHigh(byte)) {
     utf8Left_ = 0;  // an unfinished character shows nothing
     if (TakesACell(code)) last_.assign(1, byte);
-  } else if ((code & 0xC0) == 0x80 && utf8Left_ > 0) {
+  } else if (continues) {
     utf8_ = (utf8_ << 6) | (code & 0x3F);
     character_.push_back(byte);
     if (--utf8Left_ == 0 && TakesACell(utf8_)) last_ = character_;
@@ -112,6 +125,10 @@ void VTermGuard::Ground(char byte, std::string& out) {
     utf8_ = code & (0x3F >> utf8Left_);
     character_.assign(1, byte);
   }
+}
+
+void VTermGuard::PassLead(std::string& out) {
+  if (std::exchange(leadHeld_, false)) out.push_back('\xC2');
 }
 
 // Within an escape or control sequence, ESC starts another and CAN or SUB ends it; libvterm

@@ -6,7 +6,9 @@
 //   the first ones, and so does the guard;
 // - a designation of ASCII while G0 is ASCII already (curses sends one with every plain
 //   rendition), after which libvterm loses combining marks: it changes nothing on a terminal,
-//   so a CAN stands in for it (ending a string it may have ended, as the escape would).
+//   so a CAN stands in for it (ending a string it may have ended, as the escape would);
+// - a C1 control in UTF-8 (U+0080 to U+009F), which libvterm prints as a character one column
+//   wide to the left, and in insert mode then writes out of its screen: no terminal shows one.
 // For that the guard reads sequences as libvterm does and passes each on whole or not at all:
 // libvterm is never left inside one that the guard has finished with.
 #pragma once
@@ -28,6 +30,7 @@ class VTermGuard {
   void Step(char byte, std::string& out);
   std::size_t PlainText(std::string_view bytes, std::string& out);
   void Ground(char byte, std::string& out);
+  void PassLead(std::string& out);
   void Escape(char byte, std::string& out);
   void Csi(char byte, std::string& out);
   void String(char byte, std::string& out);
@@ -43,6 +46,7 @@ class VTermGuard {
   std::string character_;  // the UTF-8 character being read
   int utf8Left_ = 0;       // continuation bytes still to come
   char32_t utf8_ = 0;
+  bool leadHeld_ = false;  // C2h, passed on once the next byte shows it starts no C1 control
   std::string held_;         // the escape or control sequence read so far
   int separators_ = 0;       // of the control sequence held
   bool afterString_ = false;  // the sequence held ends a string libvterm is in

@@ -129,6 +129,22 @@ TEST(ChildEmulatorTest, AMarkWithNothingBeforeItShowsOnASpace) {
   EXPECT_EQ(cell.width, 1);
 }
 
+// libvterm prints a C1 control sent in UTF-8 as a character a column to the left; in insert
+// mode the next character then made it write out of its screen.
+TEST(ChildEmulatorTest, AC1ControlInUtf8ShowsNothingAndMovesNothing) {
+  for (const std::vector<std::string>& pieces :
+       {std::vector<std::string>{"\x1b[4hab\xc2\x80" "1"},
+        std::vector<std::string>{"\x1b[4hab\xc2", "\x9b", "1"}}) {
+    ChildEmulator emulator(2, 2, true);
+    for (const std::string& piece : pieces) emulator.Feed(piece);
+    EXPECT_EQ(RowText(emulator, 0, 2), U"ab");
+    EXPECT_EQ(RowText(emulator, 1, 2), U"1 ");
+  }
+  ChildEmulator emulator(1, 4, true);
+  emulator.Feed("\xc2\xa9\xc2" "a");
+  EXPECT_EQ(RowText(emulator, 0, 4), U"\u00A9\uFFFDa ");
+}
+
 TEST(ChildEmulatorTest, RepeatsWhatWasPrintedEvenAcrossPieces) {
   struct Case {
     std::vector<std::string> pieces;
