@@ -50,7 +50,8 @@ bool StandInAgrees(const ChildCell& cell) {
     if (ch != 0) AppendUtf8(bytes, ch);
   }
   probe.Feed(bytes);
-  const bool agrees = probe.Cursor().col == 2 + cell.width && probe.CellAt(0, 2).chars == cell.chars;
+  const bool agrees =
+      probe.Cursor().col == 2 + cell.width && probe.CellAt(0, 2).chars == cell.chars;
   return known.emplace(std::pair(cell.chars, cell.width), agrees).first->second;
 }
 
@@ -133,7 +134,9 @@ class Run {
     }
     if (!judged) {
       // What the stand-in shows from here on is its own reading: start it afresh.
-      terminal_.Feed("\x1b" "c");
+      terminal_.Feed(
+          "\x1b"
+          "c");
       terminal_.TakeReply();
       childPainter_.Forget();
       painter_.Forget();

@@ -117,8 +117,8 @@ ChildCell ChildEmulator::FromVTerm(const VTermScreenCell& cell) {
 }
 
 bool ChildEmulator::BlankInVTerm(const VTermScreenCell& cell) {
-  const bool space = cell.chars[0] == 0 || (cell.chars[0] == U' ' && cell.chars[1] == 0 &&
-                                            cell.width != 2);
+  const bool space =
+      cell.chars[0] == 0 || (cell.chars[0] == U' ' && cell.chars[1] == 0 && cell.width != 2);
   return space && cell.attrs.bold == 0 && cell.attrs.underline == 0 && cell.attrs.blink == 0 &&
          cell.attrs.reverse == 0 && VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) &&
          VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);

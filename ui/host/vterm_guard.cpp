@@ -182,7 +182,10 @@ void VTermGuard::EndEscape(std::string& out) {
     out += held_;
   }
   if (designation) g0Ascii_ = held_[2] == 'B';
-  if (held_ == "\x1b" "c") g0Ascii_ = true;
+  if (held_ ==
+      "\x1b"
+      "c")
+    g0Ascii_ = true;
   Finished();
 }
 
@@ -219,7 +222,8 @@ bool VTermGuard::Repeat(std::string& out) {
   constexpr long kMostRepeats = 1 << 16;
   // After the [, which may follow intermediates of the escape.
   const std::string_view arguments = std::string_view(held_).substr(held_.find('[') + 1);
-  if (!std::all_of(arguments.begin(), arguments.end(), [](char c) { return c >= '0' && c <= ';'; })) {
+  if (!std::all_of(arguments.begin(), arguments.end(),
+                   [](char c) { return c >= '0' && c <= ';'; })) {
     return false;
   }
   long count = 0;

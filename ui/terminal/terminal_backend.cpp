@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "ui/screen/cp437.h"
+#include "ui/terminal/cell_look.h"
+#include "ui/terminal/frame_updates.h"
 #include "ui/terminal/glyph_set.h"
 #include "ui/terminal/key_decoder.h"
 #include "ui/terminal/key_map.h"
@@ -45,30 +47,6 @@ constexpr Attr kPlainAttr = 0x07;
 constexpr int kCursorReportWaitMs = 200;
 // How often a program behind another job looks whether it is in front again.
 constexpr int kBehindLookMs = 250;
-
-enum class ColourScheme { Sixteen, Eight, None };
-
-// DOS colour numbers (black, blue, green, cyan, red, magenta, brown, light grey) in curses'
-// order; the bright ones are these plus 8 where the terminal has 16 colours.
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-short CursesColour(int dosColour) {
-  return static_cast<short>(kCursesColour[dosColour & 7] + (dosColour & 8));
-}
-
-int Foreground(Attr attr) {
-  return attr & 0x0F;
-}
-int Background(Attr attr) {
-  return (attr >> 4) & 0x07;
-}
-bool Bright(Attr attr) {
-  return (attr & 0x08) != 0;
-}
-bool Blinking(Attr attr) {
-  return (attr & 0x80) != 0;
-}
 
 // Poll waits in real time, so the decoder's timing is measured in real time too.
 std::int64_t NowMs() {
@@ -95,34 +73,9 @@ int EscapeWaitMs() {
   return ms;
 }
 
-ColourScheme ChooseScheme(const TerminalCapabilities& caps) {
+ColourScheme SchemeOf(const TerminalCapabilities& caps) {
   const char* noColour = std::getenv("NO_COLOR");
-  if (noColour != nullptr && *noColour != '\0') return ColourScheme::None;
-  if (caps.colours >= 16 && caps.colourPairs >= 128) return ColourScheme::Sixteen;
-  if (caps.colours >= 8 && caps.colourPairs >= 64) return ColourScheme::Eight;
-  return ColourScheme::None;
-}
-
-struct CellLook {
-  Pen pen;
-  bool invisible = false;
-};
-
-CellLook LookOf(ColourScheme scheme, Attr attr) {
-  const int background = kCursesColour[Background(attr)];
-  switch (scheme) {
-    case ColourScheme::Sixteen:
-      return {{.fg = CursesColour(Foreground(attr)), .bg = background, .blink = Blinking(attr)}};
-    case ColourScheme::Eight:
-      return {{.fg = kCursesColour[Foreground(attr) & 7],
-               .bg = background,
-               .bold = Bright(attr),
-               .blink = Blinking(attr)}};
-    case ColourScheme::None:
-      break;
-  }
-  if (Foreground(attr) == 0 && Background(attr) == 0) return {Pen{}, true};
-  return {{.bold = Bright(attr), .blink = Blinking(attr), .reverse = Background(attr) != 0}};
+  return ChooseScheme(caps.colours, caps.colourPairs, noColour != nullptr && *noColour != '\0');
 }
 
 // DECSCUSR shapes: steady underline, steady bar (thinner than a block, so all three shapes
@@ -202,7 +155,7 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
         utf8_(utf8),
         characters_(GlyphsFor(session_->Capabilities())),
         glyphs_(BuildGlyphSet(characters_)),
-        scheme_(ChooseScheme(session_->Capabilities())),
+        scheme_(SchemeOf(session_->Capabilities())),
         wanted_(kCellCount),
         shown_(kCellCount) {}
 
@@ -280,7 +233,7 @@ class TerminalBackend final : public ScreenBackend, public RealTerminal {
   bool tooSmall_ = false;
   std::vector<Key> noticeKeys_;  // reach the program through the too-small notice
   std::string noticeLeave_;
-  bool behind_ = false;  // behind another job since the terminal was last painted
+  bool behind_ = false;   // behind another job since the terminal was last painted
   bool hosting_ = false;  // the host paints the terminal, and keys read meanwhile are its
   std::optional<TerminalPainter> painter_;  // made once curses knows the terminal
   // Where the screen's top left cell lies on a larger terminal, counted from 0.
@@ -486,45 +439,31 @@ void TerminalBackend::Paint() {
 // Where the terminal erases in a background colour and the screen fills it, the clear
 // paints the commonest blank of the frame, and those cells need nothing more.
 void TerminalBackend::ClearScreen() {
-  std::array<int, 256> blanks{};
-  for (const Cell& cell : wanted_) {
-    if (cell.ch == ' ') ++blanks[cell.attr];
-  }
-  const Attr attr =
-      static_cast<Attr>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
-  const CellLook look = LookOf(scheme_, attr);
-  const Pen& pen = look.pen;
-  if (!fillsScreen_ || !backColourErase_ || look.invisible || pen.bold || pen.blink ||
-      pen.reverse) {
+  const std::optional<Attr> blank =
+      fillsScreen_ && backColourErase_ ? BlankToClearWith(wanted_, scheme_) : std::nullopt;
+  if (!blank) {
     painter_->Clear();
     return;
   }
-  painter_->Clear(pen);
-  std::fill(shown_.begin(), shown_.end(), Cell{' ', attr});
+  painter_->Clear(LookOf(scheme_, *blank).pen);
+  std::fill(shown_.begin(), shown_.end(), Cell{' ', *blank});
   shownValid_ = true;
 }
 
-// A few unchanged cells between two changed ones are written again when that is shorter
-// than moving over them.
 void TerminalBackend::PaintRow(int row) {
-  const auto changed = [&](int col) {
-    return !shownValid_ || shown_[CellIndex(row, col)] != wanted_[CellIndex(row, col)];
-  };
+  const std::span<const Cell> wanted(&wanted_[CellIndex(row, 0)], kScreenCols);
   int last = -1;  // the last column written in this row
   for (int col = 0; col < kScreenCols; ++col) {
-    if (!changed(col)) continue;
-    if (last >= 0 && col - last <= 4) {
-      const Attr attr = wanted_[CellIndex(row, last)].attr;
-      bool same = true;
-      for (int gap = last + 1; gap < col && same; ++gap)
-        same = wanted_[CellIndex(row, gap)].attr == attr;
-      const std::size_t moveCost = painter_->MoveCost(originRow_ + row, originCol_ + col);
-      if (same && static_cast<std::size_t>(col - last - 1) < moveCost) {
-        for (int gap = last + 1; gap < col; ++gap) PaintCell(row, gap);
-      }
+    if (shownValid_ && shown_[CellIndex(row, col)] == wanted[static_cast<std::size_t>(col)]) {
+      continue;
+    }
+    const bool skipped = last >= 0 && col > last + 1;
+    if (skipped &&
+        RewritesGap(wanted, last, col, painter_->MoveCost(originRow_ + row, originCol_ + col))) {
+      for (int gap = last + 1; gap < col; ++gap) PaintCell(row, gap);
     }
     PaintCell(row, col);
-    shown_[CellIndex(row, col)] = wanted_[CellIndex(row, col)];
+    shown_[CellIndex(row, col)] = wanted[static_cast<std::size_t>(col)];
     last = col;
   }
 }
@@ -757,8 +696,8 @@ std::string TerminalBackend::ConsoleColour(Attr attr, Attr normal) const {
   std::string out = !sixteen && Bright(attr) ? caps.bold : std::string();
   if (scheme_ == ColourScheme::None) return out;
   const int foreground = sixteen ? Foreground(attr) : Foreground(attr) & 7;
-  out += Parameterised(caps.foreground, CursesColour(foreground));
-  out += Parameterised(caps.background, kCursesColour[Background(attr)]);
+  out += Parameterised(caps.foreground, TerminalColour(foreground));
+  out += Parameterised(caps.background, TerminalColour(Background(attr)));
   return out;
 }
 

@@ -107,7 +107,9 @@ TEST(ChildEmulatorTest, KeepsCombiningMarksAfterAPlainRendition) {
 // A control character libvterm keeps in a cell would act on the real terminal once painted.
 TEST(ChildEmulatorTest, ControlCharactersInCellsShowAsReplacementCharacters) {
   ChildEmulator emulator(2, 6, true);
-  emulator.Feed("a\xc2\x85\xcc\xb1" "b\xc2\x8b");
+  emulator.Feed(
+      "a\xc2\x85\xcc\xb1"
+      "b\xc2\x8b");
   for (int col = 0; col < 6; ++col) {
     for (const char32_t ch : emulator.CellAt(0, col).chars) {
       EXPECT_FALSE((ch > 0 && ch < 0x20) || (ch >= 0x7F && ch <= 0x9F)) << col;
@@ -133,7 +135,8 @@ TEST(ChildEmulatorTest, AMarkWithNothingBeforeItShowsOnASpace) {
 // mode the next character then made it write out of its screen.
 TEST(ChildEmulatorTest, AC1ControlInUtf8ShowsNothingAndMovesNothing) {
   for (const std::vector<std::string>& pieces :
-       {std::vector<std::string>{"\x1b[4hab\xc2\x80" "1"},
+       {std::vector<std::string>{"\x1b[4hab\xc2\x80"
+                                 "1"},
         std::vector<std::string>{"\x1b[4hab\xc2", "\x9b", "1"}}) {
     ChildEmulator emulator(2, 2, true);
     for (const std::string& piece : pieces) emulator.Feed(piece);
@@ -141,7 +144,9 @@ TEST(ChildEmulatorTest, AC1ControlInUtf8ShowsNothingAndMovesNothing) {
     EXPECT_EQ(RowText(emulator, 1, 2), U"1 ");
   }
   ChildEmulator emulator(1, 4, true);
-  emulator.Feed("\xc2\xa9\xc2" "a");
+  emulator.Feed(
+      "\xc2\xa9\xc2"
+      "a");
   EXPECT_EQ(RowText(emulator, 0, 4), U"\u00A9\uFFFDa ");
 }
 
@@ -155,7 +160,10 @@ TEST(ChildEmulatorTest, RepeatsWhatWasPrintedEvenAcrossPieces) {
       {{"\x1b[", "2b\x1b[2C", "x", "\x1b[", "2b"}, U"  xxx "},
       {{"\x1b]0;t\x07\x1b[2b\xff\x1b[b-\x1b[b"}, U"\uFFFD--   "},
       // libvterm passes over DEL and high bytes within a sequence, and carries out controls
-      {{"\x1b[5\x7f" "b", "\x1b\x7f[b\x1b(\x1f[2b"}, U"      "},
+      {{"\x1b[5\x7f"
+        "b",
+        "\x1b\x7f[b\x1b(\x1f[2b"},
+       U"      "},
       // an escape broken off by another, with bytes passed over between, left libvterm in it
       {{"\x1b\x1b\x1f\x1b\xff.[", "b\xff[1b"}, U"\uFFFD[1b  "},
       {{"x\x1b[1;\x1b[2b", "5b"}, U"xxx5b "},

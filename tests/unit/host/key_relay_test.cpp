@@ -60,14 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "\x1b[<1;3;4M\x1b[<1;3;4m"},
         RelayCase{"UrxvtCtrlClickToAnSgrChild", "\x1b[?1000h\x1b[?1006h", "\x1b[48;3;4M",
                   "\x1b[<16;3;4M"},
-        RelayCase{"WheelToAnSgrChild", "\x1b[?1000h\x1b[?1006h", "\x1b[<65;3;4M",
-                  "\x1b[<65;3;4M"},
+        RelayCase{"WheelToAnSgrChild", "\x1b[?1000h\x1b[?1006h", "\x1b[<65;3;4M", "\x1b[<65;3;4M"},
         RelayCase{"DragOnlyToAChildThatAskedForDrags", "\x1b[?1000h\x1b[?1006h",
                   "\x1b[<0;3;4M\x1b[<32;5;4M\x1b[<0;5;4m", "\x1b[<0;3;4M\x1b[<0;5;4m"},
         RelayCase{"DragToADragChild", "\x1b[?1002h\x1b[?1006h", "\x1b[<0;3;4M\x1b[<32;5;4M",
                   "\x1b[<0;3;4M\x1b[<32;5;4M"},
-        RelayCase{"ClickOutsideTheChildsScreen", "\x1b[?1000h\x1b[?1006h", "\x1b[<0;81;4M",
-                  ""},
+        RelayCase{"ClickOutsideTheChildsScreen", "\x1b[?1000h\x1b[?1006h", "\x1b[<0;81;4M", ""},
         RelayCase{"UnknownSequencePassedOn", "", "\x1b[99q", "\x1b[99q"}),
     test::CaseName());
 

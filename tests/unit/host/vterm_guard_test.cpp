@@ -99,7 +99,10 @@ TEST(VTermGuardTest, HoldsLittleOfAnEndlessSequence) {
 // escape that began it would have.
 TEST(VTermGuardTest, ASequenceLeftOutAfterAStringStillEndsIt) {
   const GuardCase cases[] = {
-      {"RepeatAfterATitle", {"a\x1b]0;t\x1b[2b"}, "a\x1b]0;t\x18" "aa"},
+      {"RepeatAfterATitle",
+       {"a\x1b]0;t\x1b[2b"},
+       "a\x1b]0;t\x18"
+       "aa"},
       {"DesignationAfterATitle", {"\x1b]0;t\x1b(B"}, "\x1b]0;t\x18"},
       {"PassedOnWhole", {"\x1b]0;t\x1b[1m"}, "\x1b]0;t\x1b[1m"},
   };
