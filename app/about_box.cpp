@@ -18,23 +18,23 @@ constexpr Attr kCreditAttr = MakeAttr(Yellow, LightGray);
 
 struct AboutModule {
   std::unique_ptr<FramedWindow> aboutWindow;
-} state;
+} aboutBoxModule;
 
 }  // namespace
 
 void ShowAbout(std::string_view name, std::string_view version, std::string_view date) {
   WindowDefaults().shadow = true;
-  if (!WindowMake(state.aboutWindow, {.area = {16, 9, 65, 21},
-                                      .framed = true,
-                                      .clearOnShow = true,
-                                      .keepContents = false,
-                                      .windowAttr = kBoxAttr,
-                                      .frameAttr = kFrameAttr,
-                                      .headerAttr = kFrameAttr,
-                                      .header = " About "})) {
+  if (!WindowMake(aboutBoxModule.aboutWindow, {.area = {16, 9, 65, 21},
+                                               .framed = true,
+                                               .clearOnShow = true,
+                                               .keepContents = false,
+                                               .windowAttr = kBoxAttr,
+                                               .frameAttr = kFrameAttr,
+                                               .headerAttr = kFrameAttr,
+                                               .header = " About "})) {
     return;
   }
-  WindowShow(state.aboutWindow.get());
+  WindowShow(aboutBoxModule.aboutWindow.get());
   CursorSetShape(CursorShape::Hidden);
   // Line n of the interior is screen row 9 + n, centred between columns 17 and 64.
   WriteCentred(2, std::string(name) + std::string(version), MapAttr(kBoxAttr));
@@ -47,7 +47,7 @@ void ShowAbout(std::string_view name, std::string_view version, std::string_view
 }
 
 void CloseAbout() {
-  WindowRemove(state.aboutWindow);
+  WindowRemove(aboutBoxModule.aboutWindow);
 }
 
 }  // namespace kor

@@ -31,30 +31,30 @@ struct FullScreenModule {
   std::unique_ptr<FramedWindow> saverWindow;
   std::uint8_t menuSelectChar = 0;
   bool atStart = true;  // the menu has read no key yet
-} state;
+} fullScreenModule;
 
 // The ways out of the bar: a first run in a window too small, which shows nothing but the
 // notice, can be left as usual until the menu reads its first key.
 constexpr Key kBarQuitKeys[] = {kKeyEsc, AltLetterKey('Q'), AltLetterKey('X')};
 
 void LeaveTheStart() {
-  if (!state.atStart) return;
-  state.atStart = false;
+  if (!fullScreenModule.atStart) return;
+  fullScreenModule.atStart = false;
   ScreenPassThroughNotice({}, {});
 }
 
 void PaintBackground() {
   WindowDefaults().shadow = false;
   constexpr Attr kBackground = MakeAttr(Black, Blue);
-  WindowMake(state.backgroundWindow, {.area = {1, 1, kScreenCols, kScreenRows},
-                                      .framed = false,
-                                      .clearOnShow = true,
-                                      .keepContents = false,
-                                      .windowAttr = kBackground,
-                                      .frameAttr = kBackground,
-                                      .headerAttr = kBackground,
-                                      .header = ""});
-  WindowShow(state.backgroundWindow.get());
+  WindowMake(fullScreenModule.backgroundWindow, {.area = {1, 1, kScreenCols, kScreenRows},
+                                                 .framed = false,
+                                                 .clearOnShow = true,
+                                                 .keepContents = false,
+                                                 .windowAttr = kBackground,
+                                                 .frameAttr = kBackground,
+                                                 .headerAttr = kBackground,
+                                                 .header = ""});
+  WindowShow(fullScreenModule.backgroundWindow.get());
   for (int row : {1, 3, 24})
     ScreenWriteRepeat(1, row, 0xCD, kScreenCols, MapAttr(MakeAttr(White, Black)));
   WriteCentred(11, kNameWithVersion, MapAttr(MakeAttr(LightGray, Blue)));
@@ -65,23 +65,23 @@ void PaintBackground() {
 
 void MakeDialogWindows() {
   WindowDefaults().shadow = true;
-  WindowMake(state.nodeWindow, {.area = {20, 3, 53, 5},
-                                .framed = true,
-                                .clearOnShow = true,
-                                .keepContents = false,
-                                .windowAttr = MakeAttr(LightCyan, Black),
-                                .frameAttr = MakeAttr(White, Black),
-                                .headerAttr = MakeAttr(White, Black),
-                                .header = ""});
+  WindowMake(fullScreenModule.nodeWindow, {.area = {20, 3, 53, 5},
+                                           .framed = true,
+                                           .clearOnShow = true,
+                                           .keepContents = false,
+                                           .windowAttr = MakeAttr(LightCyan, Black),
+                                           .frameAttr = MakeAttr(White, Black),
+                                           .headerAttr = MakeAttr(White, Black),
+                                           .header = ""});
   constexpr Attr kBlank = MakeAttr(Black, Black);
-  WindowMake(state.saverWindow, {.area = {1, 1, kScreenCols, kScreenRows},
-                                 .framed = false,
-                                 .clearOnShow = true,
-                                 .keepContents = false,
-                                 .windowAttr = kBlank,
-                                 .frameAttr = kBlank,
-                                 .headerAttr = kBlank,
-                                 .header = ""});
+  WindowMake(fullScreenModule.saverWindow, {.area = {1, 1, kScreenCols, kScreenRows},
+                                            .framed = false,
+                                            .clearOnShow = true,
+                                            .keepContents = false,
+                                            .windowAttr = kBlank,
+                                            .frameAttr = kBlank,
+                                            .headerAttr = kBlank,
+                                            .header = ""});
 }
 
 // Ctrl-L, which the menu leaves unbound, paints the whole screen again, as in mc, less and
@@ -104,8 +104,8 @@ Key MenuReadKey() {
 // Every component waits for its keys in the screen saver's reader; only the entry screens get
 // the help routine.
 void WireComponents() {
-  SaverUseWindow(state.saverWindow.get());
-  NodePromptUseWindow(state.nodeWindow.get());
+  SaverUseWindow(fullScreenModule.saverWindow.get());
+  NodePromptUseWindow(fullScreenModule.nodeWindow.get());
   MenuKeyReader() = MenuReadKey;
   LineKeyReader() = SaverReadKey;
   PickKeyReader() = SaverReadKey;
@@ -132,8 +132,9 @@ bool EndsTheLoop(std::uint8_t command, std::uint32_t key) {
 
 void RunMainLoop() {
   for (;;) {
-    MenuShow(state.mainMenu.get());
-    const std::uint32_t key = MenuChoose(state.mainMenu.get(), state.menuSelectChar);
+    MenuShow(fullScreenModule.mainMenu.get());
+    const std::uint32_t key =
+        MenuChoose(fullScreenModule.mainMenu.get(), fullScreenModule.menuSelectChar);
     const std::uint8_t command = MenuLastCommand();
     if (command == MenuCmdSelect)
       DispatchItem(key);
@@ -146,19 +147,19 @@ void RunMainLoop() {
 }  // namespace
 
 bool RunFullScreen() {
-  state.atStart = true;
+  fullScreenModule.atStart = true;
   ScreenPassThroughNotice(kBarQuitKeys, "Esc");
   if (!ScreenEnterFullScreen()) return false;
   PaintBackground();
   MakeDialogWindows();
-  state.mainMenu = BuildMainMenu();
+  fullScreenModule.mainMenu = BuildMainMenu();
   WireComponents();
   InstallMouse();
   RunMainLoop();
-  MenuErase(state.mainMenu.get(), false);
-  MenuDispose(state.mainMenu);
+  MenuErase(fullScreenModule.mainMenu.get(), false);
+  MenuDispose(fullScreenModule.mainMenu);
   WindowHideTop();
-  WindowDispose(state.backgroundWindow);
+  WindowDispose(fullScreenModule.backgroundWindow);
   ScreenLeaveFullScreen();
   return true;
 }

@@ -34,7 +34,7 @@ constexpr std::string_view kShellBanner = "KorUtils DOS shell. Type EXIT to retu
 
 struct LauncherModule {
   std::unique_ptr<FramedWindow> errorWindow;
-} state;
+} launcherModule;
 
 // Chosen once for the run, before the components start; not a component's state.
 ChildHost childHost;
@@ -134,17 +134,17 @@ void LaunchUtility(std::uint32_t itemKey) {
 }
 
 void ShowLaunchError(std::int16_t status) {
-  if (!WindowMake(state.errorWindow, {.area = {10, 10, 70, 14},
-                                      .framed = true,
-                                      .clearOnShow = true,
-                                      .keepContents = false,
-                                      .windowAttr = kWindowAttr,
-                                      .frameAttr = MakeAttr(White, LightGray),
-                                      .headerAttr = MakeAttr(LightRed, LightGray),
-                                      .header = " Error "})) {
+  if (!WindowMake(launcherModule.errorWindow, {.area = {10, 10, 70, 14},
+                                               .framed = true,
+                                               .clearOnShow = true,
+                                               .keepContents = false,
+                                               .windowAttr = kWindowAttr,
+                                               .frameAttr = MakeAttr(White, LightGray),
+                                               .headerAttr = MakeAttr(LightRed, LightGray),
+                                               .header = " Error "})) {
     return;
   }
-  WindowShow(state.errorWindow.get());
+  WindowShow(launcherModule.errorWindow.get());
   CursorSetShape(CursorShape::Hidden);
   WriteCentred(1, "Error encountered during call to external program", MapAttr(kWindowAttr));
   const char* label = status < 0 ? "EXECDOS error code is : " : "DOS error code is : ";
@@ -155,7 +155,7 @@ void ShowLaunchError(std::int16_t status) {
 }
 
 void CloseLaunchError() {
-  WindowRemove(state.errorWindow);
+  WindowRemove(launcherModule.errorWindow);
 }
 
 }  // namespace kor

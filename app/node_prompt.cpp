@@ -16,7 +16,7 @@ using enum Colour;
 struct NodePromptModule {
   std::uint16_t nodeNumber = 0;
   FramedWindow* nodeWindow = nullptr;
-} state;
+} nodePromptModule;
 
 constexpr std::int64_t kLongMax = 2147483647;
 
@@ -32,21 +32,21 @@ std::optional<int> DigitValue(char ch, int base) {
 }  // namespace
 
 std::uint16_t& NodeNumber() {
-  return state.nodeNumber;
+  return nodePromptModule.nodeNumber;
 }
 
 void NodePromptUseWindow(FramedWindow* window) {
-  state.nodeWindow = window;
+  nodePromptModule.nodeWindow = window;
 }
 
 bool AskNodeNumber() {
   const char* task = std::getenv("TASK");
-  state.nodeNumber = NodeFromTask(task ? task : "");
-  if (!WindowShow(state.nodeWindow)) return false;
+  nodePromptModule.nodeNumber = NodeFromTask(task ? task : "");
+  if (!WindowShow(nodePromptModule.nodeWindow)) return false;
   bool escaped = false;
   EditWordNumber("Enter node to configure : ", /*row=*/4, /*col=*/22, /*fieldLen=*/3,
                  MapAttr(MakeAttr(LightCyan, Black)), MapAttr(MakeAttr(LightGreen, Blue)),
-                 /*low=*/1, /*high=*/256, escaped, state.nodeNumber);
+                 /*low=*/1, /*high=*/256, escaped, nodePromptModule.nodeNumber);
   WindowHideTop();
   return !escaped;
 }

@@ -5,16 +5,16 @@ namespace {
 
 struct OptionsModule {
   Options options;
-} state;
+} optionsModule;
 
 }  // namespace
 
 const Options& ProgramOptions() {
-  return state.options;
+  return optionsModule.options;
 }
 
 void SetProgramOptions(const Options& options) {
-  state.options = options;
+  optionsModule.options = options;
 }
 
 }  // namespace kor

@@ -20,7 +20,7 @@ constexpr const char* kNotRegular = "not a regular file";
 
 struct RunLogModule {
   int fd = -1;
-} state;
+} runLogModule;
 
 bool IsControl(unsigned char c) {
   return c < 0x20 || c == 0x7F;
@@ -137,19 +137,19 @@ bool OpenRunLog(const std::string& path, std::string& reason) {
     close(fd);
     return false;
   }
-  if (state.fd >= 0) close(state.fd);
-  state.fd = fd;
+  if (runLogModule.fd >= 0) close(runLogModule.fd);
+  runLogModule.fd = fd;
   return true;
 }
 
 void LogRun(std::time_t started, std::string_view node, const RunResult& result) {
-  if (state.fd < 0) return;
+  if (runLogModule.fd < 0) return;
   std::tm local{};
   localtime_r(&started, &local);
   const std::string line = RunLogLine(local, node, result);
   // Past the file size limit the line is lost; the program goes on.
   const SignalsIgnored sizeLimit({SIGXFSZ});
-  while (write(state.fd, line.data(), line.size()) < 0 && errno == EINTR) {
+  while (write(runLogModule.fd, line.data(), line.size()) < 0 && errno == EINTR) {
   }
 }
 

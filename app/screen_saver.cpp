@@ -4,9 +4,9 @@
 #include <random>
 #include <string>
 
-#include "product/product.h"
 #include "app/settings.h"
 #include "app/time_picture.h"
+#include "product/product.h"
 #include "sys/clock.h"
 #include "ui/screen/screen.h"
 #include "ui/screen/window.h"
@@ -28,7 +28,7 @@ constexpr const char* kSaverTimePicture = "hh:mm:ss";
 struct SaverModule {
   FramedWindow* window = nullptr;
   std::mt19937 random;
-} state;
+} saverModule;
 
 // One wait for a key, begun afresh after a key that only woke the screen. Its moments are on
 // the monotonic clock, so that midnight and steps of the wall clock neither blank the screen
@@ -42,12 +42,12 @@ struct Wait {
 
 // 0 to last, with 0 counting as 1.
 int RandomPlace(int last) {
-  return std::max(1, std::uniform_int_distribution<int>(0, last)(state.random));
+  return std::max(1, std::uniform_int_distribution<int>(0, last)(saverModule.random));
 }
 
 void DrawMovingText(Wait& wait, std::int64_t now) {
   if (!wait.drawn || now - wait.lastDraw > kRedrawMs) {
-    WindowToFront(state.window);
+    WindowToFront(saverModule.window);
     CursorSetShape(CursorShape::Hidden);
     TextWindowClear();
     wait.col = RandomPlace(kTextLastCol);
@@ -67,7 +67,7 @@ void DrawMovingText(Wait& wait, std::int64_t now) {
 void IdlePass(Wait& wait, std::int64_t delay) {
   const std::int64_t now = MonotonicMs();
   const bool due = delay > 0 && now - wait.start > delay;
-  if (WindowIsShown(state.window) || (due && WindowShow(state.window))) {
+  if (WindowIsShown(saverModule.window) || (due && WindowShow(saverModule.window))) {
     DrawMovingText(wait, now);
     return;
   }
@@ -88,11 +88,11 @@ int TimeoutToNextPass(const Wait& wait) {
 }  // namespace
 
 void SaverInit() {
-  state = SaverModule{};
+  saverModule = SaverModule{};
 }
 
 void SaverUseWindow(FramedWindow* window) {
-  state.window = window;
+  saverModule.window = window;
 }
 
 std::int32_t MillisecondsOfDay() {
@@ -101,7 +101,7 @@ std::int32_t MillisecondsOfDay() {
 }
 
 Key SaverReadKey() {
-  state.random.seed(static_cast<std::uint32_t>(MillisecondsOfDay()));
+  saverModule.random.seed(static_cast<std::uint32_t>(MillisecondsOfDay()));
   // The minutes come from the file unchecked: in 64 bits no count of them wraps.
   const std::int64_t delay = settings.saverMinutes * kMsPerMinute;
   for (;;) {
@@ -111,7 +111,7 @@ Key SaverReadKey() {
       IdlePass(wait, delay);
       KeyWait(TimeoutToNextPass(wait));
     }
-    if (!WindowIsShown(state.window)) return ReadKey();
+    if (!WindowIsShown(saverModule.window)) return ReadKey();
     WindowHideTop();
     ReadKey();  // it only woke the screen
   }

@@ -23,7 +23,7 @@ struct SetupModule {
   std::unique_ptr<FramedWindow> setupWindow;
   EntryScreen setupScreen;
   ToolsSettings settingsBackup;
-} state;
+} setupScreenModule;
 
 constexpr std::uint16_t kTimePictureField = 1;
 constexpr std::uint16_t kFirstSwitchField = 2;
@@ -89,33 +89,33 @@ std::uint8_t EditUntilDoneOrQuit(EntryScreen& screen) {
 
 void EditSetup() {
   WindowDefaults().shadow = true;
-  WindowMake(state.setupWindow, {.area = {10, 7, 70, 20},
-                                 .framed = true,
-                                 .clearOnShow = true,
-                                 .keepContents = false,
-                                 .windowAttr = kFormAttr,
-                                 .frameAttr = MakeAttr(White, LightGray),
-                                 .headerAttr = kFormAttr,
-                                 .header = " KorTools Setup "});
-  EntryInit(state.setupScreen);
+  WindowMake(setupScreenModule.setupWindow, {.area = {10, 7, 70, 20},
+                                             .framed = true,
+                                             .clearOnShow = true,
+                                             .keepContents = false,
+                                             .windowAttr = kFormAttr,
+                                             .frameAttr = MakeAttr(White, LightGray),
+                                             .headerAttr = kFormAttr,
+                                             .header = " KorTools Setup "});
+  EntryInit(setupScreenModule.setupScreen);
   EntryUserSets()[0] = EntryMakeSet(" :HMSehmst");
-  EntrySetPreEditHook(state.setupScreen, SetupFieldPrompt);
-  EntrySetPostEditHook(state.setupScreen, SetupFieldLeft);
+  EntrySetPreEditHook(setupScreenModule.setupScreen, SetupFieldPrompt);
+  EntrySetPostEditHook(setupScreenModule.setupScreen, SetupFieldLeft);
   EntrySetPromptColour(kFormAttr);
   EntrySetFieldColour(MakeAttr(Yellow, LightGray));
   EntrySetEditColour(MakeAttr(White, Blue));
-  AddFields(state.setupScreen);
-  WindowShow(state.setupWindow.get());
+  AddFields(setupScreenModule.setupScreen);
+  WindowShow(setupScreenModule.setupWindow.get());
   ScreenWrite(kPromptCol, 11, "Command line switches", MapAttr(MakeAttr(White, LightGray)));
   WriteCentred(13, " Esc:Exit  F1:Help  F10:Save and Exit ", MapAttr(kFormAttr));
-  state.settingsBackup = settings;
-  if (EditUntilDoneOrQuit(state.setupScreen) == EntryCmdDone) {
+  setupScreenModule.settingsBackup = settings;
+  if (EditUntilDoneOrQuit(setupScreenModule.setupScreen) == EntryCmdDone) {
     SaveSettings();
   } else {
-    settings = state.settingsBackup;
+    settings = setupScreenModule.settingsBackup;
   }
-  EntryDispose(state.setupScreen);
-  WindowRemove(state.setupWindow);
+  EntryDispose(setupScreenModule.setupScreen);
+  WindowRemove(setupScreenModule.setupWindow);
 }
 
 }  // namespace kor

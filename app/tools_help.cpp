@@ -18,7 +18,7 @@ constexpr HelpColours kToolsHelpColours = {
 
 struct ToolsHelpModule {
   HelpHandle helpHandle;
-} state;
+} toolsHelpModule;
 
 }  // namespace
 
@@ -27,9 +27,9 @@ const char* const kToolsHelpDataDirectory = KORTOOLS_DATA_FROM_BIN;
 // The file is opened for every request; a missing file or topic shows nothing.
 void ShowToolsHelp(std::uint8_t /*componentCode*/, const void* /*item*/, std::uint16_t topic) {
   HelpOpen("toolshlp.hlp", kToolsHelpLeft, kToolsHelpTop, kToolsHelpBottom, kToolsHelpIndexColumns,
-           kToolsHelpColours, state.helpHandle);
-  HelpShowTopic(state.helpHandle, topic);
-  HelpClose(state.helpHandle);
+           kToolsHelpColours, toolsHelpModule.helpHandle);
+  HelpShowTopic(toolsHelpModule.helpHandle, topic);
+  HelpClose(toolsHelpModule.helpHandle);
 }
 
 }  // namespace kor

@@ -31,24 +31,24 @@ struct ClockModule {
   WallClockSource wall = SystemWallClock;
   MonotonicSource monotonic = SystemMonotonic;
   SleepFunction sleep = SystemSleep;
-} state;
+} clockModule;
 
 }  // namespace
 
 ClockReading ClockNow() {
-  return state.wall();
+  return clockModule.wall();
 }
 std::int64_t MonotonicMs() {
-  return state.monotonic();
+  return clockModule.monotonic();
 }
 void SleepMs(int milliseconds) {
-  state.sleep(milliseconds);
+  clockModule.sleep(milliseconds);
 }
 
 void ClockSetSources(WallClockSource wall, MonotonicSource monotonic, SleepFunction sleep) {
-  state.wall = wall ? std::move(wall) : SystemWallClock;
-  state.monotonic = monotonic ? std::move(monotonic) : SystemMonotonic;
-  state.sleep = sleep ? std::move(sleep) : SystemSleep;
+  clockModule.wall = wall ? std::move(wall) : SystemWallClock;
+  clockModule.monotonic = monotonic ? std::move(monotonic) : SystemMonotonic;
+  clockModule.sleep = sleep ? std::move(sleep) : SystemSleep;
 }
 
 }  // namespace kor

@@ -15,23 +15,24 @@ struct FatalCleanups {
   volatile std::sig_atomic_t count = 0;
 };
 
-FatalCleanups state;
+FatalCleanups fatalCleanupModule;
 
 }  // namespace
 
 void AddFatalCleanup(void (*cleanup)()) {
-  const auto count = static_cast<std::size_t>(state.count);
+  const auto count = static_cast<std::size_t>(fatalCleanupModule.count);
   for (std::size_t i = 0; i < count; ++i) {
-    if (state.cleanups[i] == cleanup) return;
+    if (fatalCleanupModule.cleanups[i] == cleanup) return;
   }
   if (count == kMostCleanups) return;
-  state.cleanups[count] = cleanup;
+  fatalCleanupModule.cleanups[count] = cleanup;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  state.count = static_cast<std::sig_atomic_t>(count + 1);
+  fatalCleanupModule.count = static_cast<std::sig_atomic_t>(count + 1);
 }
 
 void RunFatalCleanups() {
-  for (auto i = static_cast<std::size_t>(state.count); i > 0; --i) state.cleanups[i - 1]();
+  for (auto i = static_cast<std::size_t>(fatalCleanupModule.count); i > 0; --i)
+    fatalCleanupModule.cleanups[i - 1]();
 }
 
 }  // namespace kor

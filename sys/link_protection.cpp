@@ -30,7 +30,7 @@ LinkProtection SystemLinkProtection() {
 
 struct LinkProtectionModule {
   LinkProtectionSource source = SystemLinkProtection;
-} state;
+} linkProtectionModule;
 
 bool DirectoryOf(const std::string& path, struct stat& directory) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
@@ -40,11 +40,11 @@ bool DirectoryOf(const std::string& path, struct stat& directory) {
 }  // namespace
 
 LinkProtection CurrentLinkProtection() {
-  return state.source();
+  return linkProtectionModule.source();
 }
 
 void SetLinkProtectionSource(LinkProtectionSource source) {
-  state.source = source ? std::move(source) : SystemLinkProtection;
+  linkProtectionModule.source = source ? std::move(source) : SystemLinkProtection;
 }
 
 // No capability overrides these rules: root is held to them like everybody else.

@@ -15,18 +15,18 @@ struct OutOfMemoryState {
   int resultScopes = 0;
 };
 
-OutOfMemoryState state;
+OutOfMemoryState outOfMemoryModule;
 
 }  // namespace
 
 void SetOutOfMemoryRestore(void (*restore)()) {
-  state.restore = restore;
+  outOfMemoryModule.restore = restore;
 }
 
 // Nothing here may allocate: there is nothing left to allocate with.
 void EndForWantOfMemory() {
   RunFatalCleanups();
-  if (state.restore) state.restore();
+  if (outOfMemoryModule.restore) outOfMemoryModule.restore();
   const std::string_view line = kOutOfMemoryLine;
   if (write(STDERR_FILENO, line.data(), line.size()) < 0) {
     // Nowhere to say it: the exit code still does.
@@ -35,15 +35,15 @@ void EndForWantOfMemory() {
 }
 
 ShortageIsAResult::ShortageIsAResult() {
-  ++state.resultScopes;
+  ++outOfMemoryModule.resultScopes;
 }
 
 ShortageIsAResult::~ShortageIsAResult() {
-  --state.resultScopes;
+  --outOfMemoryModule.resultScopes;
 }
 
 bool ShortageIsAResult::Now() {
-  return state.resultScopes > 0;
+  return outOfMemoryModule.resultScopes > 0;
 }
 
 }  // namespace kor

@@ -33,7 +33,7 @@ struct EntryModule {
   AllocationBudget allocations;
 };
 
-EntryModule state;
+EntryModule entryModule;
 
 void FatalError(EntryScreen& screen, std::uint8_t code, std::string_view message) {
   if (screen.errorHook && !message.empty()) {
@@ -41,7 +41,7 @@ void FatalError(EntryScreen& screen, std::uint8_t code, std::string_view message
   } else {
     EntryBeep();
   }
-  if (state.fatalStop) state.fatalStop();
+  if (entryModule.fatalStop) entryModule.fatalStop();
 }
 
 struct FieldRequest {
@@ -62,7 +62,7 @@ std::size_t PictureLength(const FieldRequest& request) {
 }
 
 void CopyDefaults(EntryField& field) {
-  const EntryDefaultSettings& defaults = state.defaults;
+  const EntryDefaultSettings& defaults = entryModule.defaults;
   field.promptColour = defaults.promptColour;
   field.promptColourProtected = defaults.promptColourProtected;
   field.fieldColour = defaults.fieldColour;
@@ -77,7 +77,7 @@ void CopyDefaults(EntryField& field) {
 // The new record, owned by the screen but not yet in its list; null when memory ran out.
 EntryField* StoreField(EntryScreen& screen, const FieldRequest& request, std::size_t length,
                        std::uint8_t width, const FieldKind& kind) {
-  if (!state.allocations.Take()) return nullptr;
+  if (!entryModule.allocations.Take()) return nullptr;
   const bool stored = TryAllocate([&] {
     auto field = std::make_unique<EntryField>();
     field->picture = request.picture.empty() ? std::string(length, 'X')
@@ -138,25 +138,25 @@ bool AddField(EntryScreen& screen, const FieldRequest& request, const FieldKind&
 }
 
 void SetDefaultOption(std::uint16_t option, bool on) {
-  std::uint16_t& options = state.defaults.options;
+  std::uint16_t& options = entryModule.defaults.options;
   options = static_cast<std::uint16_t>(on ? options | option : options & ~option);
 }
 
 }  // namespace
 
 void EntryScreensInit() {
-  state = EntryModule{};
+  entryModule = EntryModule{};
   EntryPicturesInit();
   EntryEditInit();
 }
 EntryDefaultSettings& EntryDefaults() {
-  return state.defaults;
+  return entryModule.defaults;
 }
 EntryStopFn& EntryFatalStop() {
-  return state.fatalStop;
+  return entryModule.fatalStop;
 }
 void EntryLimitAllocations(int count) {
-  state.allocations.Limit(count);
+  entryModule.allocations.Limit(count);
 }
 
 void EntryBeep() {
@@ -177,13 +177,13 @@ void EntryInit(EntryScreen& screen) {
 }
 
 void EntrySetPromptColour(Attr attr) {
-  state.defaults.promptColour = state.defaults.promptColourProtected = MapAttr(attr);
+  entryModule.defaults.promptColour = entryModule.defaults.promptColourProtected = MapAttr(attr);
 }
 void EntrySetFieldColour(Attr attr) {
-  state.defaults.fieldColour = state.defaults.fieldColourProtected = MapAttr(attr);
+  entryModule.defaults.fieldColour = entryModule.defaults.fieldColourProtected = MapAttr(attr);
 }
 void EntrySetEditColour(Attr attr) {
-  state.defaults.editColour = MapAttr(attr);
+  entryModule.defaults.editColour = MapAttr(attr);
 }
 void EntryOptionClearFirst(bool on) {
   SetDefaultOption(FoClearFirst, on);

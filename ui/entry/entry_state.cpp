@@ -70,31 +70,31 @@ struct EntryEditModule {
   bool insertMode = true;
 };
 
-EntryEditModule state;
+EntryEditModule entryEditModule;
 
 }  // namespace
 
 void EntryEditInit() {
-  state = EntryEditModule{};
+  entryEditModule = EntryEditModule{};
 }
 
 EntryKeyTableBytes& EntryKeyTable() {
-  return state.keyTable;
+  return entryEditModule.keyTable;
 }
 KeyReader& EntryKeyReader() {
-  return state.keyReader;
+  return entryEditModule.keyReader;
 }
 EntryHelpHookFn& EntryHelpHook() {
-  return state.helpHook;
+  return entryEditModule.helpHook;
 }
 bool& EntryMouseEnabled() {
-  return state.mouseEnabled;
+  return entryEditModule.mouseEnabled;
 }
 std::uint8_t& EntryLastCommand() {
-  return state.lastCommand;
+  return entryEditModule.lastCommand;
 }
 bool& EntryInsertMode() {
-  return state.insertMode;
+  return entryEditModule.insertMode;
 }
 
 }  // namespace kor

@@ -55,50 +55,50 @@ struct LineModule {
   Key lastKey = 0;
 };
 
-LineModule state;
+LineModule lineModule;
 
 }  // namespace
 
 void LineInit() {
-  state = LineModule{};
+  lineModule = LineModule{};
 }
 
 LineOptions& LineOptionsInUse() {
-  return state.options;
+  return lineModule.options;
 }
 KeyReader& LineKeyReader() {
-  return state.keyReader;
+  return lineModule.keyReader;
 }
 LineHelpHookFn& LineHelpHook() {
-  return state.helpHook;
+  return lineModule.helpHook;
 }
 std::uint16_t& LineHelpIndex() {
-  return state.helpIndex;
+  return lineModule.helpIndex;
 }
 std::uint8_t LineLastCommand() {
-  return state.lastCommand;
+  return lineModule.lastCommand;
 }
 Key LineLastKey() {
-  return state.lastKey;
+  return lineModule.lastKey;
 }
 std::array<std::uint8_t, kLineKeyTableSize>& LineKeyTable() {
-  return state.keyTable;
+  return lineModule.keyTable;
 }
 
 std::uint8_t& LineLastCommandRef() {
-  return state.lastCommand;
+  return lineModule.lastCommand;
 }
 Key& LineLastKeyRef() {
-  return state.lastKey;
+  return lineModule.lastKey;
 }
 
 Key LineReadKey() {
-  state.lastKey = state.keyReader ? state.keyReader() : ReadKey();
-  return state.lastKey;
+  lineModule.lastKey = lineModule.keyReader ? lineModule.keyReader() : ReadKey();
+  return lineModule.lastKey;
 }
 
 void LineScreenPos(int& col, int& row) {
-  if (!state.options.windowRelative) return;
+  if (!lineModule.options.windowRelative) return;
   const Rect window = TextWindow();
   col += window.x1 - 1;
   row += window.y1 - 1;

@@ -93,7 +93,7 @@ struct PictureModule {
   bool showControls = true;
 };
 
-PictureModule state;
+PictureModule pictureModule;
 
 // --- The built-in sets and the picture characters.
 
@@ -146,7 +146,7 @@ std::uint8_t Converted(std::uint8_t pictureChar, std::uint8_t ch) {
   }
   const auto user = UserSetIndex(pictureChar);
   if (!user) return ch;
-  switch (state.userCase[*user]) {
+  switch (pictureModule.userCase[*user]) {
     case kEntryCaseUpper:
       return EntryUpperCase(ch);
     case kEntryCaseLower:
@@ -182,11 +182,12 @@ bool Accepted(std::uint8_t pictureChar, std::uint8_t ch) {
       break;
   }
   const auto user = UserSetIndex(pictureChar);
-  return user && state.userSets[*user].test(ch);
+  return user && pictureModule.userSets[*user].test(ch);
 }
 
 std::uint8_t LiteralShown(std::uint8_t literal) {
-  return InRange(literal, 1, kEntryUserSetCount) ? state.literalSubstitutes[literal - 1u] : literal;
+  return InRange(literal, 1, kEntryUserSetCount) ? pictureModule.literalSubstitutes[literal - 1u]
+                                                 : literal;
 }
 
 // --- Drawing.
@@ -201,7 +202,7 @@ void PutPadAndMask(std::string& text, std::string_view picture, const EntryTextS
   const auto editable = [&](std::size_t i) { return EditableForDrawing(Byte(picture[i])); };
   const bool masked = (style.options & FoMasked) != 0;
   const char pad = static_cast<char>(style.padChar);
-  const char mask = static_cast<char>(state.maskChar);
+  const char mask = static_cast<char>(pictureModule.maskChar);
   if ((style.options & FoRightJustify) != 0) {
     std::size_t i = 0;
     while (i < n && !editable(i)) ++i;
@@ -248,25 +249,25 @@ std::string StrippedValue(const EntryField& field) {
 }  // namespace
 
 void EntryPicturesInit() {
-  state = PictureModule{};
+  pictureModule = PictureModule{};
 }
 std::array<EntryCharSet, kEntryUserSetCount>& EntryUserSets() {
-  return state.userSets;
+  return pictureModule.userSets;
 }
 std::array<std::uint8_t, kEntryUserSetCount>& EntryUserCase() {
-  return state.userCase;
+  return pictureModule.userCase;
 }
 std::array<std::uint8_t, kEntryUserSetCount>& EntryLiteralSubstitutes() {
-  return state.literalSubstitutes;
+  return pictureModule.literalSubstitutes;
 }
 EntryNumberSettings& EntryNumberFormat() {
-  return state.numberFormat;
+  return pictureModule.numberFormat;
 }
 std::uint8_t& EntryMaskChar() {
-  return state.maskChar;
+  return pictureModule.maskChar;
 }
 bool& EntryShowControls() {
-  return state.showControls;
+  return pictureModule.showControls;
 }
 
 EntryCharSet EntryMakeSet(std::string_view members) {
@@ -338,7 +339,7 @@ std::string PictureStrip(std::string_view picture, std::string_view text) {
       result += text[i];
     }
   }
-  const EntryNumberSettings& format = state.numberFormat;
+  const EntryNumberSettings& format = pictureModule.numberFormat;
   if (dollar != std::string_view::npos && !format.currency.empty()) {
     const std::size_t at = result.find(format.currency);
     if (at != std::string::npos) result.erase(at, format.currency.size());
@@ -371,7 +372,7 @@ void EntryDrawText(int col, int row, int width, int scroll, const EntryTextStyle
 
   const bool mouseShown = Mouse().visible;
   if (mouseShown) MouseHide();
-  if (style.colour == style.controlColour || masked || !state.showControls) {
+  if (style.colour == style.controlColour || masked || !pictureModule.showControls) {
     ScreenWrite(col, row, visible, style.colour);
   } else {
     WriteShowingControls(col, row, visible, style);

@@ -54,7 +54,7 @@ struct HelpModule {
   std::string dataDirectory;
 };
 
-HelpModule state;
+HelpModule helpModule;
 
 bool HandleValid(const HelpHandle& handle) {
   return handle && handle->file && HelpIdentificationMatches(handle->header);
@@ -76,7 +76,7 @@ bool FoundIn(const std::string& directory, const std::string& name, std::string&
 
 // Empty when the directory is relative and the executable's own cannot be found.
 std::string DataDirectory() {
-  const std::filesystem::path data(state.dataDirectory);
+  const std::filesystem::path data(helpModule.dataDirectory);
   if (data.empty() || data.is_absolute()) return data.string();
   const std::string executable = ExecutableDirectory();
   return executable.empty() ? std::string() : (executable / data).lexically_normal().string();
@@ -186,7 +186,7 @@ ViewerStep Follow(Viewer& v) {
 // With the mouse on, a click on a cross-reference makes it current and follows it; a click
 // anywhere else does nothing.
 ViewerStep Click(Viewer& v) {
-  if (!state.mouseEnabled) return ViewerStep::Go;
+  if (!helpModule.mouseEnabled) return ViewerStep::Go;
   const Rect& inner = v.window.inner;
   const std::uint8_t ref =
       CrossRefAt(v.help, v.map, Mouse().eventRow - inner.y1 + 1, Mouse().eventCol - inner.x1 + 1);
@@ -246,12 +246,12 @@ ViewerStep Act(Viewer& v, std::uint8_t command) {
 }
 
 bool RunViewer(Viewer& v) {
-  const KeyReader reader = state.keyReader ? state.keyReader : KeyReader(ReadKey);
+  const KeyReader reader = helpModule.keyReader ? helpModule.keyReader : KeyReader(ReadKey);
   for (;;) {
     if (v.map.page != v.map.lastDrawnPage) ShowPage(v);
     PlaceHelpCursor(v.map, v.window.inner);
     Key lastKey = 0;
-    const ViewerStep pass = Act(v, ReadCommand(state.keyTable, reader, lastKey));
+    const ViewerStep pass = Act(v, ReadCommand(helpModule.keyTable, reader, lastKey));
     if (pass != ViewerStep::Go) return pass == ViewerStep::Closed;
   }
 }
@@ -259,22 +259,22 @@ bool RunViewer(Viewer& v) {
 }  // namespace
 
 void HelpViewerInit() {
-  state = HelpModule{};
+  helpModule = HelpModule{};
 }
 
 std::string& HelpDataDirectory() {
-  return state.dataDirectory;
+  return helpModule.dataDirectory;
 }
 
 KeyReader& HelpKeyReader() {
-  return state.keyReader;
+  return helpModule.keyReader;
 }
 bool& HelpMouseEnabled() {
-  return state.mouseEnabled;
+  return helpModule.mouseEnabled;
 }
 
 std::array<std::uint8_t, kHelpKeyTableSize>& HelpKeyTable() {
-  return state.keyTable;
+  return helpModule.keyTable;
 }
 
 int HelpOpen(const std::string& fileName, std::uint8_t leftColumn, std::uint8_t topRow,

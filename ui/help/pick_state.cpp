@@ -47,42 +47,42 @@ struct PickModule {
   bool mouseEnabled = false;
 };
 
-PickModule state;
+PickModule pickModule;
 
 }  // namespace
 
 void PickInit() {
-  state = PickModule{};
-  state.ready = true;
+  pickModule = PickModule{};
+  pickModule.ready = true;
 }
 
 std::uint8_t& PickColumns() {
-  return state.columns;
+  return pickModule.columns;
 }
 std::array<std::uint8_t, kPickKeyTableSize>& PickKeyTable() {
-  return state.keyTable;
+  return pickModule.keyTable;
 }
 KeyReader& PickKeyReader() {
-  return state.keyReader;
+  return pickModule.keyReader;
 }
 PickItemHookFn& PickItemHook() {
-  return state.itemHook;
+  return pickModule.itemHook;
 }
 PickHelpHookFn& PickHelpHook() {
-  return state.helpHook;
+  return pickModule.helpHook;
 }
 bool& PickMouseEnabled() {
-  return state.mouseEnabled;
+  return pickModule.mouseEnabled;
 }
 std::uint8_t PickLastCommand() {
-  return state.lastCommand;
+  return pickModule.lastCommand;
 }
 
 bool PickReady() {
-  return state.ready;
+  return pickModule.ready;
 }
 void PickSetLastCommand(std::uint8_t command) {
-  state.lastCommand = command;
+  pickModule.lastCommand = command;
 }
 
 }  // namespace kor

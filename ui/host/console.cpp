@@ -26,7 +26,7 @@ struct ConsoleModule {
   Scrollback lines;
   std::vector<ChildCell> line;  // a line scrolling off, on its way in; its room reused
 };
-ConsoleModule state;
+ConsoleModule consoleModule;
 
 std::vector<ChildCell> CellsOf(std::string_view text) {
   std::vector<ChildCell> cells;
@@ -65,19 +65,20 @@ ChildCursor ConsolePage::Cursor() const {
 }
 
 void ConsoleInit() {
-  state.kept = ConsoleKept::Nothing;
-  state.lines.Clear();
+  consoleModule.kept = ConsoleKept::Nothing;
+  consoleModule.lines.Clear();
 }
 
 void ConsoleKeepRun(ChildEmulator& emulator) {
-  state.kept = ConsoleKept::Lines;
-  state.lines.Clear();
+  consoleModule.kept = ConsoleKept::Lines;
+  consoleModule.lines.Clear();
   // Called for every line a flood scrolls off: its trailing blanks are never made cells.
   emulator.OnLineGone([](const ChildEmulator&, int cols, const VTermScreenCell* cells) {
     while (cols > 0 && ChildEmulator::BlankInVTerm(cells[cols - 1])) --cols;
-    state.line.clear();
-    for (int col = 0; col < cols; ++col) state.line.push_back(ChildEmulator::FromVTerm(cells[col]));
-    state.lines.Add(state.line);
+    consoleModule.line.clear();
+    for (int col = 0; col < cols; ++col)
+      consoleModule.line.push_back(ChildEmulator::FromVTerm(cells[col]));
+    consoleModule.lines.Add(consoleModule.line);
   });
 }
 
@@ -87,21 +88,21 @@ void ConsoleKeepScreen(const ChildEmulator& emulator) {
     for (int col = 0; col < emulator.Cols(); ++col) {
       line[static_cast<std::size_t>(col)] = emulator.CellAt(row, col);
     }
-    state.lines.Add(line);
+    consoleModule.lines.Add(line);
   }
 }
 
 void ConsoleNotKept() {
-  state.kept = ConsoleKept::NotKept;
-  state.lines.Clear();
+  consoleModule.kept = ConsoleKept::NotKept;
+  consoleModule.lines.Clear();
 }
 
 ConsoleKept ConsoleState() {
-  return state.kept;
+  return consoleModule.kept;
 }
 
 const Scrollback& ConsoleLines() {
-  return state.lines;
+  return consoleModule.lines;
 }
 
 std::optional<std::size_t> ConsoleScroll(std::size_t top, std::size_t lines, int rows, Key key) {
@@ -137,9 +138,9 @@ void ShowConsole() {
   RealTerminal* real = TheRealTerminal();
   if (real == nullptr) return;
   Scrollback notice(1);
-  const Scrollback* lines = &state.lines;
-  if (state.kept != ConsoleKept::Lines) {
-    notice.Add(CellsOf(state.kept == ConsoleKept::Nothing ? kNothingRan : kNotKept));
+  const Scrollback* lines = &consoleModule.lines;
+  if (consoleModule.kept != ConsoleKept::Lines) {
+    notice.Add(CellsOf(consoleModule.kept == ConsoleKept::Nothing ? kNothingRan : kNotKept));
     lines = &notice;
   }
   real->HostBegins();

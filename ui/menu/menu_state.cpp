@@ -44,70 +44,70 @@ struct MenuModule {
   bool clickAsideCloses = false;
 };
 
-MenuModule state;
+MenuModule menuModule;
 
 }  // namespace
 
 void MenuInit() {
-  state = MenuModule{};
+  menuModule = MenuModule{};
 }
 bool MenuError() {
-  return state.error;
+  return menuModule.error;
 }
 void MenuLimitAllocations(int count) {
-  state.allocations.Limit(count);
+  menuModule.allocations.Limit(count);
 }
 
 std::array<std::uint8_t, kMenuKeyTableSize>& MenuKeyTable() {
-  return state.keyTable;
+  return menuModule.keyTable;
 }
 KeyReader& MenuKeyReader() {
-  return state.keyReader;
+  return menuModule.keyReader;
 }
 std::uint8_t MenuLastCommand() {
-  return state.lastCommand;
+  return menuModule.lastCommand;
 }
 MenuHelpHookFn& MenuHelpHook() {
-  return state.helpHook;
+  return menuModule.helpHook;
 }
 MenuEntryHookFn& MenuEntryHook() {
-  return state.entryHook;
+  return menuModule.entryHook;
 }
 bool& MenuMouseEnabled() {
-  return state.mouseEnabled;
+  return menuModule.mouseEnabled;
 }
 bool& MenuClickAsideCloses() {
-  return state.clickAsideCloses;
+  return menuModule.clickAsideCloses;
 }
 bool& MenuHideCursor() {
-  return state.hideCursor;
+  return menuModule.hideCursor;
 }
 bool& MenuClickSelects() {
-  return state.clickSelects;
+  return menuModule.clickSelects;
 }
 bool& MenuKeepOpen() {
-  return state.keepOpen;
+  return menuModule.keepOpen;
 }
 
 void MenuSetError() {
-  state.error = true;
+  menuModule.error = true;
 }
 
 bool MenuTakeAllocation() {
-  if (state.allocations.Take()) return true;
-  state.error = true;
+  if (menuModule.allocations.Take()) return true;
+  menuModule.error = true;
   return false;
 }
 
 MenuTree*& MenuBuilding() {
-  return state.building;
+  return menuModule.building;
 }
 void MenuSetLastCommand(std::uint8_t command) {
-  state.lastCommand = command;
+  menuModule.lastCommand = command;
 }
 
 void MenuNotifyEntry(const MenuEntry* entry) {
-  if (entry && state.entryHook) state.entryHook(entry->key);
+  if (entry && menuModule.entryHook) menuModule.entryHook(entry->key);
 }
 
 }  // namespace kor

@@ -15,7 +15,7 @@ struct KeyTableModule {
   bool mapSequenceKeys = true;
 };
 
-KeyTableModule state;
+KeyTableModule keyTableModule;
 
 // One entry of a table. A table ends at a length byte of 0, at the end of the span, or at an
 // entry that would run past the end of the span.
@@ -100,13 +100,13 @@ bool IsPlainCharacter(const KeyBytes& typed) {
 }  // namespace
 
 void KeyTablesInit() {
-  state = KeyTableModule{};
+  keyTableModule = KeyTableModule{};
 }
 bool MapSequenceKeys() {
-  return state.mapSequenceKeys;
+  return keyTableModule.mapSequenceKeys;
 }
 void SetMapSequenceKeys(bool on) {
-  state.mapSequenceKeys = on;
+  keyTableModule.mapSequenceKeys = on;
 }
 
 std::uint8_t ReadCommand(std::span<const std::uint8_t> table, const KeyReader& reader,
@@ -114,7 +114,8 @@ std::uint8_t ReadCommand(std::span<const std::uint8_t> table, const KeyReader& r
   KeyBytes typed;
   for (;;) {
     lastKey = reader ? reader() : ReadKey();
-    if (!typed.Append(lastKey, state.mapSequenceKeys && typed.size > 0)) return kCommandNone;
+    if (!typed.Append(lastKey, keyTableModule.mapSequenceKeys && typed.size > 0))
+      return kCommandNone;
     const Match match = MatchSequence(table, typed.View());
     switch (match.kind) {
       case MatchKind::Full:

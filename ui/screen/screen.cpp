@@ -33,84 +33,85 @@ struct ScreenModule {
   MouseButtons buttons;
 };
 
-ScreenModule state;
+ScreenModule screenModule;
 
 bool OnSurface(int col, int row) {
-  return col >= 1 && row >= 1 && col <= state.surfaceCols && row <= state.surfaceRows;
+  return col >= 1 && row >= 1 && col <= screenModule.surfaceCols && row <= screenModule.surfaceRows;
 }
 
 // Only for positions on the surface.
 Cell& CellRef(int col, int row) {
-  const int index = (row - 1) * state.surfaceCols + (col - 1);
-  return state.surface[static_cast<std::size_t>(index)];
+  const int index = (row - 1) * screenModule.surfaceCols + (col - 1);
+  return screenModule.surface[static_cast<std::size_t>(index)];
 }
 
 // Calls fn for each cell of the run that lies on the surface, with the run's index.
 template <typename Fn>
 void ForEachCellOfRun(int col, int row, int count, Fn fn) {
-  if (row < 1 || row > state.surfaceRows) return;
+  if (row < 1 || row > screenModule.surfaceRows) return;
   const int first = std::max(col, 1);
-  const int last = std::min(col + count - 1, state.surfaceCols);
+  const int last = std::min(col + count - 1, screenModule.surfaceCols);
   for (int c = first; c <= last; ++c) fn(CellRef(c, row), c - col);
 }
 
 void DefaultBreakHandler() {
   ScreenLeaveFullScreen();
-  TextAttrSet(state.normalAttr);
+  TextAttrSet(screenModule.normalAttr);
   ConsoleWrite(kBreakLine);
   ConsoleLineBreak();
   std::exit(kExitBreak);
 }
 
 void ScrollTextWindowUp() {
-  const Rect& w = state.textWindow;
+  const Rect& w = screenModule.textWindow;
   for (int row = w.y1; row < w.y2; ++row) {
     for (int col = w.x1; col <= w.x2; ++col) {
       if (OnSurface(col, row) && OnSurface(col, row + 1)) CellRef(col, row) = CellRef(col, row + 1);
     }
   }
-  ScreenWriteRepeat(w.x1, w.y2, ' ', w.x2 - w.x1 + 1, state.textAttr);
+  ScreenWriteRepeat(w.x1, w.y2, ' ', w.x2 - w.x1 + 1, screenModule.textAttr);
 }
 
 void ConsoleNewLine() {
-  state.cursor.col = state.textWindow.x1;
-  if (state.cursor.row < state.textWindow.y2) {
-    ++state.cursor.row;
+  screenModule.cursor.col = screenModule.textWindow.x1;
+  if (screenModule.cursor.row < screenModule.textWindow.y2) {
+    ++screenModule.cursor.row;
   } else {
     ScrollTextWindowUp();
   }
 }
 
 void ConsolePutChar(std::uint8_t ch) {
-  const Rect& w = state.textWindow;
-  state.cursor.col = std::clamp(state.cursor.col, w.x1, w.x2);
-  state.cursor.row = std::clamp(state.cursor.row, w.y1, w.y2);
+  const Rect& w = screenModule.textWindow;
+  screenModule.cursor.col = std::clamp(screenModule.cursor.col, w.x1, w.x2);
+  screenModule.cursor.row = std::clamp(screenModule.cursor.row, w.y1, w.y2);
   switch (ch) {
     case '\r':
-      state.cursor.col = w.x1;
+      screenModule.cursor.col = w.x1;
       return;
     case '\n':
       ConsoleNewLine();
       return;
     case 7:
-      if (state.backend) state.backend->Tone(true, 800);
+      if (screenModule.backend) screenModule.backend->Tone(true, 800);
       return;
     default:
-      if (OnSurface(state.cursor.col, state.cursor.row)) {
-        CellRef(state.cursor.col, state.cursor.row) = {ch, state.textAttr};
+      if (OnSurface(screenModule.cursor.col, screenModule.cursor.row)) {
+        CellRef(screenModule.cursor.col, screenModule.cursor.row) = {ch, screenModule.textAttr};
       }
-      if (++state.cursor.col > w.x2) ConsoleNewLine();
+      if (++screenModule.cursor.col > w.x2) ConsoleNewLine();
   }
 }
 
 // A mouse event is a key once the buttons say so, and only with the mouse installed.
 std::optional<Key> KeyOf(const BackendInput& input) {
   if (const Key* key = std::get_if<Key>(&input)) return *key;
-  if (!state.mouse.installed) return std::nullopt;
-  const auto click = state.buttons.Take(std::get<MouseEvent>(input), state.mouse.chord);
+  if (!screenModule.mouse.installed) return std::nullopt;
+  const auto click =
+      screenModule.buttons.Take(std::get<MouseEvent>(input), screenModule.mouse.chord);
   if (!click) return std::nullopt;
-  state.mouse.eventCol = click->col;
-  state.mouse.eventRow = click->row;
+  screenModule.mouse.eventCol = click->col;
+  screenModule.mouse.eventRow = click->row;
   return click->key;
 }
 
@@ -118,22 +119,22 @@ std::optional<Key> KeyOf(const BackendInput& input) {
 // is handled here and never seen by the caller, and neither is a mouse event that makes no
 // key.
 bool FetchKey(int timeoutMs) {
-  if (state.pendingKey) return true;
-  if (!state.backend) return false;
+  if (screenModule.pendingKey) return true;
+  if (!screenModule.backend) return false;
   ScreenFlush();
-  while (state.backend->WaitKey(timeoutMs)) {
-    const std::optional<Key> read = KeyOf(state.backend->TakeInput());
+  while (screenModule.backend->WaitKey(timeoutMs)) {
+    const std::optional<Key> read = KeyOf(screenModule.backend->TakeInput());
     if (!read) {
       if (timeoutMs >= 0) return false;
       continue;
     }
     const Key key = *read;
-    if (key == kKeyBreak && state.breakCheck) {
-      (state.breakHandler ? state.breakHandler : DefaultBreakHandler)();
+    if (key == kKeyBreak && screenModule.breakCheck) {
+      (screenModule.breakHandler ? screenModule.breakHandler : DefaultBreakHandler)();
       if (timeoutMs >= 0) return false;
       continue;
     }
-    state.pendingKey = key;
+    screenModule.pendingKey = key;
     return true;
   }
   return false;
@@ -142,37 +143,38 @@ bool FetchKey(int timeoutMs) {
 }  // namespace
 
 void ScreenInit(ScreenBackend* backend) {
-  state = ScreenModule{};
-  state.backend = backend;
-  state.surface = state.cells;
-  if (backend) state.display = backend->Display();
+  screenModule = ScreenModule{};
+  screenModule.backend = backend;
+  screenModule.surface = screenModule.cells;
+  if (backend) screenModule.display = backend->Display();
 }
 
 // Buttons held when the terminal went to the child are released there, unseen.
 void ScreenLendTerminal(const std::function<void()>& fn) {
   ScreenFlush();
-  if (state.backend) state.backend->LendToChild();
+  if (screenModule.backend) screenModule.backend->LendToChild();
   fn();
-  state.buttons.Reset();
-  if (state.backend) state.backend->TakeBackFromChild();
+  screenModule.buttons.Reset();
+  if (screenModule.backend) screenModule.backend->TakeBackFromChild();
 }
 
 void ScreenHoldLentTerminal(std::string_view line) {
-  if (state.backend) state.backend->HoldForKey(line);
+  if (screenModule.backend) screenModule.backend->HoldForKey(line);
 }
 
 void ScreenRepaint() {
   ScreenFlush();
-  if (state.backend) state.backend->Repaint();
+  if (screenModule.backend) screenModule.backend->Repaint();
 }
 
 bool ScreenEnterFullScreen() {
-  state.buttons.Reset();
-  return state.backend && state.backend->EnterFullScreen();
+  screenModule.buttons.Reset();
+  return screenModule.backend && screenModule.backend->EnterFullScreen();
 }
 
 void ScreenLeaveFullScreen() {
-  if (state.backend && state.backend->FullScreen()) state.backend->LeaveFullScreen();
+  if (screenModule.backend && screenModule.backend->FullScreen())
+    screenModule.backend->LeaveFullScreen();
 }
 
 void ScreenWrite(int col, int row, std::string_view text, Attr attr) {
@@ -223,72 +225,72 @@ void ScreenRestoreRect(const Rect& rect, std::span<const std::uint8_t> saved) {
 }
 
 void ScreenSelectSurface(std::span<Cell> cells, int cols, int rows) {
-  state.surface = cells;
-  state.surfaceCols = cols;
-  state.surfaceRows = rows;
+  screenModule.surface = cells;
+  screenModule.surfaceCols = cols;
+  screenModule.surfaceRows = rows;
 }
 
 void ScreenSelectScreen() {
-  ScreenSelectSurface(state.cells, kScreenCols, kScreenRows);
+  ScreenSelectSurface(screenModule.cells, kScreenCols, kScreenRows);
 }
 
 std::span<const Cell> ScreenCells() {
-  return state.cells;
+  return screenModule.cells;
 }
 
 void CursorMove(int col, int row) {
-  state.cursor.col = std::clamp(col, 1, kScreenCols);
-  state.cursor.row = std::clamp(row, 1, kScreenRows);
+  screenModule.cursor.col = std::clamp(col, 1, kScreenCols);
+  screenModule.cursor.row = std::clamp(row, 1, kScreenRows);
 }
 
 int CursorCol() {
-  return state.cursor.col;
+  return screenModule.cursor.col;
 }
 int CursorRow() {
-  return state.cursor.row;
+  return screenModule.cursor.row;
 }
 CursorShape CursorGetShape() {
-  return state.cursor.shape;
+  return screenModule.cursor.shape;
 }
 void CursorSetShape(CursorShape shape) {
-  state.cursor.shape = shape;
+  screenModule.cursor.shape = shape;
 }
 CursorState CursorSave() {
-  return state.cursor;
+  return screenModule.cursor;
 }
 void CursorRestore(const CursorState& saved) {
-  state.cursor = saved;
+  screenModule.cursor = saved;
 }
 
 void ScreenSetDisplay(DisplayKind kind) {
-  state.display = kind;
+  screenModule.display = kind;
 }
 Attr MapAttr(Attr attr) {
-  return MapAttrFor(state.display, attr);
+  return MapAttrFor(screenModule.display, attr);
 }
 
 void TextWindowSet(const Rect& rect) {
-  state.textWindow = rect;
+  screenModule.textWindow = rect;
 }
 Rect TextWindow() {
-  return state.textWindow;
+  return screenModule.textWindow;
 }
 void TextAttrSet(Attr attr) {
-  state.textAttr = attr;
+  screenModule.textAttr = attr;
 }
 Attr TextAttr() {
-  return state.textAttr;
+  return screenModule.textAttr;
 }
 void TextColourSet(int foreground) {
-  state.textAttr = static_cast<Attr>((state.textAttr & 0x70) | (foreground & 0x8F));
+  screenModule.textAttr = static_cast<Attr>((screenModule.textAttr & 0x70) | (foreground & 0x8F));
 }
 Attr NormalAttr() {
-  return state.normalAttr;
+  return screenModule.normalAttr;
 }
 
 void ConsoleWrite(std::string_view text) {
-  if (state.backend && !state.backend->FullScreen()) {
-    state.backend->ConsoleOut(text, state.textAttr, state.normalAttr);
+  if (screenModule.backend && !screenModule.backend->FullScreen()) {
+    screenModule.backend->ConsoleOut(text, screenModule.textAttr, screenModule.normalAttr);
   }
   for (char ch : text) ConsolePutChar(static_cast<std::uint8_t>(ch));
 }
@@ -298,36 +300,37 @@ void ConsoleLineBreak() {
 }
 
 void TextWindowClear() {
-  const Rect& w = state.textWindow;
+  const Rect& w = screenModule.textWindow;
   for (int row = w.y1; row <= w.y2; ++row) {
-    ScreenWriteRepeat(w.x1, row, ' ', w.x2 - w.x1 + 1, state.textAttr);
+    ScreenWriteRepeat(w.x1, row, ' ', w.x2 - w.x1 + 1, screenModule.textAttr);
   }
-  state.cursor.col = w.x1;
-  state.cursor.row = w.y1;
+  screenModule.cursor.col = w.x1;
+  screenModule.cursor.row = w.y1;
 }
 
 void WriteCentred(int line, std::string_view text, Attr attr) {
-  const Rect& w = state.textWindow;
+  const Rect& w = screenModule.textWindow;
   const int length = static_cast<int>(text.size());
   ScreenWrite((w.x1 + w.x2 - 1) / 2 - length / 2 + 1, w.y1 + line - 1, text, attr);
 }
 
 void BreakCheckSet(bool on) {
-  state.breakCheck = on;
+  screenModule.breakCheck = on;
 }
 bool BreakCheck() {
-  return state.breakCheck;
+  return screenModule.breakCheck;
 }
 void ScreenSetBreakHandler(BreakHandler handler) {
-  state.breakHandler = std::move(handler);
+  screenModule.breakHandler = std::move(handler);
 }
 
 void ScreenFlush() {
-  if (state.backend) state.backend->Present({state.cells, state.cursor});
+  if (screenModule.backend)
+    screenModule.backend->Present({screenModule.cells, screenModule.cursor});
 }
 
 void ScreenPassThroughNotice(std::span<const Key> keys, std::string_view leave) {
-  if (state.backend) state.backend->PassThroughNotice(keys, leave);
+  if (screenModule.backend) screenModule.backend->PassThroughNotice(keys, leave);
 }
 
 bool KeyPressed() {
@@ -339,8 +342,8 @@ bool KeyWait(int timeoutMs) {
 
 Key ReadKey() {
   if (!FetchKey(-1)) return kKeyEsc;  // no backend: nothing will ever be typed
-  const Key key = *state.pendingKey;
-  state.pendingKey.reset();
+  const Key key = *screenModule.pendingKey;
+  screenModule.pendingKey.reset();
   return key;
 }
 
@@ -350,25 +353,25 @@ void Delay(int milliseconds) {
 }
 
 void ToneOn(int hertz) {
-  if (state.backend) state.backend->Tone(true, hertz);
+  if (screenModule.backend) screenModule.backend->Tone(true, hertz);
 }
 
 void ToneOff() {
-  if (state.backend) state.backend->Tone(false, 0);
+  if (screenModule.backend) screenModule.backend->Tone(false, 0);
 }
 
 bool MouseInstall() {
-  state.mouse.installed = state.backend && state.backend->StartMouse();
-  return state.mouse.installed;
+  screenModule.mouse.installed = screenModule.backend && screenModule.backend->StartMouse();
+  return screenModule.mouse.installed;
 }
 MouseState& Mouse() {
-  return state.mouse;
+  return screenModule.mouse;
 }
 void MouseShow() {
-  state.mouse.visible = state.mouse.installed;
+  screenModule.mouse.visible = screenModule.mouse.installed;
 }
 void MouseHide() {
-  state.mouse.visible = false;
+  screenModule.mouse.visible = false;
 }
 
 }  // namespace kor

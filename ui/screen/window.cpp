@@ -19,7 +19,7 @@ struct WindowModule {
   AllocationBudget allocations;
 };
 
-WindowModule state;
+WindowModule windowModule;
 
 bool ValidSpan(int first, int last) {
   return first >= 1 && first <= last && last <= kMaxCoordinate;
@@ -32,7 +32,7 @@ std::uint8_t Byte(int value) {
 // Making a window after its buffers are allocated: shadow, frame, interior and defaults.
 bool FillWindow(FramedWindow& win, bool framed, Attr windowAttr, Attr frameAttr, Attr headerAttr) {
   WindowFrame& f = win.frame;
-  const WindowDefaultSettings& defaults = state.defaults;
+  const WindowDefaultSettings& defaults = windowModule.defaults;
   if (defaults.shadow && f.x2 + ShadowWidth(defaults.shadowStyle) <= kScreenCols &&
       f.y2 < kScreenRows) {
     f.shadowStyle = defaults.shadowStyle;
@@ -47,7 +47,7 @@ bool FillWindow(FramedWindow& win, bool framed, Attr windowAttr, Attr frameAttr,
   f.framed = framed && f.x2 - f.x1 + 1 > 2 && f.y2 - f.y1 + 1 > 2;
   const int edge = f.framed ? 1 : 0;
   win.inner = {f.x1 + edge, f.y1 + edge, f.x2 - edge, f.y2 - edge};
-  win.frameChars = f.framed ? state.frameChars : kBlankFrameChars;
+  win.frameChars = f.framed ? windowModule.frameChars : kBlankFrameChars;
   f.frameAttr = f.framed ? MapAttr(frameAttr) : f.windowAttr;
   win.inactiveFrameChars = win.frameChars;
   win.inactiveFrameAttr = f.frameAttr;
@@ -63,32 +63,32 @@ bool FillWindow(FramedWindow& win, bool framed, Attr windowAttr, Attr frameAttr,
 }  // namespace
 
 void WindowsInit() {
-  if (state.selectedPage) ScreenSelectScreen();
-  state = WindowModule{};
+  if (windowModule.selectedPage) ScreenSelectScreen();
+  windowModule = WindowModule{};
 }
 
 WindowDefaultSettings& WindowDefaults() {
-  return state.defaults;
+  return windowModule.defaults;
 }
 FrameChars CurrentFrameChars() {
-  return state.frameChars;
+  return windowModule.frameChars;
 }
 void SetCurrentFrameChars(const FrameChars& chars) {
-  state.frameChars = chars;
+  windowModule.frameChars = chars;
 }
 void WindowLimitAllocations(int count) {
-  state.allocations.Limit(count);
+  windowModule.allocations.Limit(count);
 }
 
 std::vector<FramedWindow*>& WindowStack() {
-  return state.stack;
+  return windowModule.stack;
 }
 ScreenPage*& SelectedPage() {
-  return state.selectedPage;
+  return windowModule.selectedPage;
 }
 
 bool WindowAllocate(const std::function<void()>& allocate) {
-  return state.allocations.Take() && TryAllocate(allocate);
+  return windowModule.allocations.Take() && TryAllocate(allocate);
 }
 
 ScreenState SaveScreenState() {
@@ -182,7 +182,7 @@ bool WindowMake(std::unique_ptr<FramedWindow>& win, const WindowOptions& options
 bool WindowShow(FramedWindow* win) {
   if (!win || win->shown) return false;
   FramedWindow* const below = CurrentWindow();
-  if (!WindowAllocate([&] { state.stack.push_back(win); })) return false;
+  if (!WindowAllocate([&] { windowModule.stack.push_back(win); })) return false;
   WindowFrame& f = win->frame;
   win->prior = SaveScreenState();
   CursorSetShape(CursorShape::Hidden);
@@ -223,7 +223,7 @@ FramedWindow* WindowHideTop() {
   RestoreCells({&outer, 1}, f.saved);
   RestoreScreenState(win->prior);
   win->shown = false;
-  state.stack.pop_back();
+  windowModule.stack.pop_back();
   if (FramedWindow* const next = CurrentWindow()) RedrawFrameLook(*next, true);
   return win;
 }
@@ -245,7 +245,7 @@ bool WindowIsShown(const FramedWindow* win) {
 }
 
 FramedWindow* CurrentWindow() {
-  return state.stack.empty() ? nullptr : state.stack.back();
+  return windowModule.stack.empty() ? nullptr : windowModule.stack.back();
 }
 
 }  // namespace kor
