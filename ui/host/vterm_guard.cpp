@@ -5,14 +5,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/terminal/control_characters.h"
+
 namespace kor {
 namespace {
 
-constexpr char kEsc = 0x1b;
-constexpr char kBel = 0x07;
-constexpr char kCan = 0x18;
-constexpr char kSub = 0x1a;
-constexpr char kDel = 0x7f;
 // No sequence a terminal knows is longer; a longer one keeps its start and its end.
 constexpr std::size_t kMostHeld = 256;
 

@@ -6,21 +6,13 @@
 #include <utility>
 
 #include "ui/screen/cp437.h"
+#include "ui/terminal/control_characters.h"
 
 namespace kor {
 namespace {
 
-constexpr char kBel = 0x07;
-constexpr char kCan = 0x18;
-constexpr char kSub = 0x1A;
-constexpr char kEsc = 0x1B;
 // An unfinished sequence this long is garbage, not a key still arriving.
 constexpr std::size_t kMaxSequenceLength = 32;
-
-bool InRange(char c, unsigned low, unsigned high) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= low && byte <= high;
-}
 
 bool IsControl(char c) {
   return InRange(c, 0x00, 0x1F) || c == 0x7F;

@@ -3,15 +3,9 @@
 #include <charconv>
 #include <system_error>
 
+#include "ui/terminal/control_characters.h"
+
 namespace kor {
-namespace {
-
-bool InRange(char c, unsigned low, unsigned high) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= low && byte <= high;
-}
-
-}  // namespace
 
 std::optional<MouseReport> ParseMouseSequence(std::string_view sequence) {
   if (sequence.size() < 4 || !sequence.starts_with("\x1b[")) return std::nullopt;
