@@ -88,30 +88,36 @@ void VTermGuard::Step(char byte, std::string& out) {
   }
 }
 
+// libvterm's reading of UTF-8 goes on across controls and whole sequences; only text (a
+// printable character, a byte from 80h up) takes it further. So a C2h is held until the next
+// text: if that is a byte from 80h to 9Fh, the two make a C1 control, which libvterm would
+// print a column to the left, and both are left out.
 void VTermGuard::Ground(char byte, std::string& out) {
   const auto code = static_cast<unsigned char>(byte);
-  const bool continues = (code & 0xC0) == 0x80 && utf8Left_ > 0;
-  if (leadHeld_ && continues && code < 0xA0) {
-    leadHeld_ = false;  // a C1 control, which libvterm would print a column to the left
-    utf8Left_ = 0;
-    return;
-  }
-  PassLead(out);
   if (byte == kEsc) {
-    utf8Left_ = 0;
     held_.assign(1, kEsc);
     state_ = State::Escape;
     return;
   }
+  if (!IsHigh(byte)) {
+    if (TakesACell(code)) {
+      PassLead(out);
+      utf8Left_ = 0;  // an unfinished character shows nothing
+      last_.assign(1, byte);
+    }
+    out.push_back(byte);
+    return;
+  }
+  if (std::exchange(leadHeld_, false)) {
+    if (code < 0xA0) return;
+    out.push_back('\xC2');
+  }
   if (code == 0xC2) {
-    leadHeld_ = true;  // until the next byte tells whether a C1 control comes
+    leadHeld_ = true;
   } else {
     out.push_back(byte);
   }
-  if (!IsHigh(byte)) {
-    utf8Left_ = 0;  // an unfinished character shows nothing
-    if (TakesACell(code)) last_.assign(1, byte);
-  } else if (continues) {
+  if ((code & 0xC0) == 0x80 && utf8Left_ > 0) {
     utf8_ = (utf8_ << 6) | (code & 0x3F);
     character_.push_back(byte);
     if (--utf8Left_ == 0 && TakesACell(utf8_)) last_ = character_;

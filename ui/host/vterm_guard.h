@@ -46,7 +46,7 @@ class VTermGuard {
   std::string character_;  // the UTF-8 character being read
   int utf8Left_ = 0;       // continuation bytes still to come
   char32_t utf8_ = 0;
-  bool leadHeld_ = false;     // C2h, passed on once the next byte shows it starts no C1 control
+  bool leadHeld_ = false;     // C2h, passed on once the next text shows it starts no C1 control
   std::string held_;          // the escape or control sequence read so far
   int separators_ = 0;        // of the control sequence held
   bool afterString_ = false;  // the sequence held ends a string libvterm is in

@@ -131,13 +131,17 @@ TEST(ChildEmulatorTest, AMarkWithNothingBeforeItShowsOnASpace) {
   EXPECT_EQ(cell.width, 1);
 }
 
-// libvterm prints a C1 control sent in UTF-8 as a character a column to the left; in insert
-// mode the next character then made it write out of its screen.
+// libvterm prints a C1 control sent in UTF-8 as a character a column to the left, its reading
+// of UTF-8 going on across controls and whole sequences; in insert mode the next character then
+// made it write out of its screen.
 TEST(ChildEmulatorTest, AC1ControlInUtf8ShowsNothingAndMovesNothing) {
-  for (const std::vector<std::string>& pieces :
-       {std::vector<std::string>{"\x1b[4hab\xc2\x80"
-                                 "1"},
-        std::vector<std::string>{"\x1b[4hab\xc2", "\x9b", "1"}}) {
+  const std::vector<std::string> cases[] = {
+      {"\x1b[4hab\xc2\x80", "1"},
+      {"\x1b[4hab\xc2", "\x9b", "1"},
+      {"\x1b[4hab\xc2\x07\x8b", "1"},
+      {"\x1b[4hab\xc2\x7f\x1b[m\x1b]0;t\x07\x18\x8b", "1"},
+  };
+  for (const std::vector<std::string>& pieces : cases) {
     ChildEmulator emulator(2, 2, true);
     for (const std::string& piece : pieces) emulator.Feed(piece);
     EXPECT_EQ(RowText(emulator, 0, 2), U"ab");
