@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -117,24 +118,46 @@ TEST_F(ChildTerminalTest, AChildInApplicationCursorModeGetsItsFormOfTheCursorKey
 }
 
 // A child that asks for the mouse gets the real terminal's clicks in its own form, and only
-// while it runs: the terminal reports nothing once the menu is back.
-TEST_F(ChildTerminalTest, AChildThatAsksForTheMouseGetsItsClicks) {
+// while it runs: the terminal reports nothing once the menu is back. Hosted on a terminal
+// without a mouse, the real terminal is never asked for reports.
+struct MouseTermCase {
+  const char* name;
+  const char* term;
+};
+
+class ChildMouseTest : public ChildTerminalTest,
+                       public ::testing::WithParamInterface<MouseTermCase> {};
+
+TEST_P(ChildMouseTest, AChildThatAsksForTheMouseGetsItsClicks) {
+  const std::string termType = GetParam().term;
+  const bool mouse = DirectTerminalRun() || termType != "linux";
   ASSERT_TRUE(MakeScript("KORED.EXE",
                          "stty -icanon -echo min 18 time 0\nprintf '\033[?1000h\033[?1006hready'\n"
                          "dd bs=18 count=1 of=clicks 2>/dev/null\n"));
-  ASSERT_TRUE(StartAtTheBar());
+  ProgramOptions options = Options();
+  options.env["TERM"] = termType;
+  ASSERT_TRUE(StartAtTheBar(options));
   ASSERT_TRUE(OpenFromTheBar(KorUtilsPullDown()));
   ASSERT_TRUE(Press(Char(U'k')));
-  const ScreenFact reportsClicks = [](const Emulator& screen) -> std::string {
-    return screen.Modes().Mode(1000) ? "" : "the terminal reports no clicks";
+  const ScreenFact reportsClicks = [mouse](const Emulator& screen) -> std::string {
+    if (screen.Modes().Mode(1000) == mouse) return "";
+    return mouse ? "the terminal reports no clicks" : "the terminal reports clicks";
   };
   ASSERT_TRUE(ScreenShows({RowIs(1, "ready"), reportsClicks}));
-  ASSERT_TRUE(term_.Click(7, 3));
+  // A terminal without a mouse sends no reports: what the child reads is what is typed.
+  ASSERT_TRUE(mouse ? term_.Click(7, 3) : term_.Send("typed, no clicks!!"));
   ASSERT_TRUE(ScreenShows({MenuShows(KorUtilsPullDown(), 1)}));
-  EXPECT_EQ(dir_.ReadFile("clicks"), "\x1b[<0;7;3M\x1b[<0;7;3m");
+  EXPECT_EQ(dir_.ReadFile("clicks"), mouse ? "\x1b[<0;7;3M\x1b[<0;7;3m" : "typed, no clicks!!");
   EXPECT_FALSE(term_.Screen().Modes().Mode(1000));
   EXPECT_FALSE(term_.Screen().Modes().Mode(1006));
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ChildMouseTest,
+                         ::testing::Values(MouseTermCase{"Xterm", "xterm-256color"},
+                                           MouseTermCase{"Screen", "screen"},
+                                           MouseTermCase{"Tmux", "tmux-256color"},
+                                           MouseTermCase{"Linux", "linux"}),
+                         CaseName());
 
 // Ended by a signal it cannot catch: the menu comes back and takes keys.
 TEST_F(ChildTerminalTest, AShellKilledOutrightGivesTheMenuBack) {
