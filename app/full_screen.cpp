@@ -125,9 +125,9 @@ void InstallMouse() {
   HelpMouseEnabled() = true;
 }
 
-bool EndsTheLoop(std::uint8_t command, std::uint32_t key) {
-  return command == MenuCmdEscape || command == MenuCmdQuit ||
-         (command == MenuCmdSelect && key == kItemExit);
+bool EndsTheLoop(MenuCmd command, std::uint32_t key) {
+  return command == MenuCmd::Escape || command == MenuCmd::Quit ||
+         (command == MenuCmd::Select && key == kItemExit);
 }
 
 void RunMainLoop() {
@@ -135,10 +135,10 @@ void RunMainLoop() {
     MenuShow(fullScreenModule.mainMenu.get());
     const std::uint32_t key =
         MenuChoose(fullScreenModule.mainMenu.get(), fullScreenModule.menuSelectChar);
-    const std::uint8_t command = MenuLastCommand();
-    if (command == MenuCmdSelect)
+    const MenuCmd command = MenuLastCommand();
+    if (command == MenuCmd::Select)
       DispatchItem(key);
-    else if (command == MenuCmdShell)
+    else if (command == MenuCmd::Shell)
       DispatchItem(kItemShell);
     if (EndsTheLoop(command, key)) return;
   }

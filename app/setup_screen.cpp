@@ -77,11 +77,11 @@ void AddFields(EntryScreen& screen) {
 
 // PgUp and PgDn start the edit again at the first field; an edit that cannot run at all
 // ends the visit like Esc rather than looping.
-std::uint8_t EditUntilDoneOrQuit(EntryScreen& screen) {
+EntryCmd EditUntilDoneOrQuit(EntryScreen& screen) {
   for (;;) {
-    const std::uint8_t command = EntryEdit(screen, 0, false);
-    if (command == EntryCmdDone || command == EntryCmdQuit) return command;
-    if (command == EntryCmdNone) return EntryCmdQuit;
+    const EntryCmd command = EntryEdit(screen, 0, false);
+    if (command == EntryCmd::Done || command == EntryCmd::Quit) return command;
+    if (command == EntryCmd::None) return EntryCmd::Quit;
   }
 }
 
@@ -109,7 +109,7 @@ void EditSetup() {
   ScreenWrite(kPromptCol, 11, "Command line switches", MapAttr(MakeAttr(White, LightGray)));
   WriteCentred(13, " Esc:Exit  F1:Help  F10:Save and Exit ", MapAttr(kFormAttr));
   setupScreenModule.settingsBackup = settings;
-  if (EditUntilDoneOrQuit(setupScreenModule.setupScreen) == EntryCmdDone) {
+  if (EditUntilDoneOrQuit(setupScreenModule.setupScreen) == EntryCmd::Done) {
     SaveSettings();
   } else {
     settings = setupScreenModule.settingsBackup;

@@ -7,13 +7,20 @@
 #include <cstdint>
 #include <ostream>
 #include <span>
+#include <utility>
 #include <vector>
 
+#include "ui/screen/key_table.h"
 #include "ui/screen/keys.h"
 
 namespace kor::test {
 
 struct KeyCommandCase {
+  // Any component's command, kept as the byte ReadCommand gives.
+  template <TableCommand Command>
+  KeyCommandCase(const char* caseName, std::vector<Key> typed, Command given)
+      : name(caseName), keys(std::move(typed)), command(CommandByte(given)) {}
+
   const char* name;
   std::vector<Key> keys;
   std::uint8_t command;

@@ -15,52 +15,56 @@
 
 namespace kor {
 
-// --- Commands. EntryCmdPrevious, EntryCmdScrollUp and EntryCmdScrollDown, the caller's own
-// (EntryCmdUserFirst to EntryCmdUserLast) and EntryCmdToggle have no key in the table.
-constexpr std::uint8_t EntryCmdNone = 0;
-constexpr std::uint8_t EntryCmdChar = 1;
-constexpr std::uint8_t EntryCmdCtrlChar = 2;  // the next key is typed, whatever it is
-constexpr std::uint8_t EntryCmdRestore = 3;
-constexpr std::uint8_t EntryCmdHome = 4;
-constexpr std::uint8_t EntryCmdEnd = 5;
-constexpr std::uint8_t EntryCmdLeft = 6;
-constexpr std::uint8_t EntryCmdRight = 7;
-constexpr std::uint8_t EntryCmdWordLeft = 8;
-constexpr std::uint8_t EntryCmdWordRight = 9;
-constexpr std::uint8_t EntryCmdBackspace = 10;
-constexpr std::uint8_t EntryCmdDelete = 11;
-constexpr std::uint8_t EntryCmdClearField = 12;
-constexpr std::uint8_t EntryCmdDeleteToEnd = 13;
-constexpr std::uint8_t EntryCmdDeleteToStart = 14;
-constexpr std::uint8_t EntryCmdDeleteWord = 15;
-constexpr std::uint8_t EntryCmdInsertToggle = 16;
-constexpr std::uint8_t EntryCmdHelp = 17;
-constexpr std::uint8_t EntryCmdTab = 18;
-constexpr std::uint8_t EntryCmdBackTab = 19;
-constexpr std::uint8_t EntryCmdIncrement = 20;
-constexpr std::uint8_t EntryCmdDecrement = 21;
-constexpr std::uint8_t EntryCmdEnter = 22;
-constexpr std::uint8_t EntryCmdPrevious = 23;  // the editor's own, when typing backs out
-constexpr std::uint8_t EntryCmdDown = 24;
-constexpr std::uint8_t EntryCmdUp = 25;
-constexpr std::uint8_t EntryCmdPageDown = 26;
-constexpr std::uint8_t EntryCmdPageUp = 27;
-constexpr std::uint8_t EntryCmdFirstField = 28;
-constexpr std::uint8_t EntryCmdLastField = 29;
-constexpr std::uint8_t EntryCmdScrollUp = 30;
-constexpr std::uint8_t EntryCmdScrollDown = 31;
-constexpr std::uint8_t EntryCmdUserFirst = 32;  // 32 to 42 end the edit; the caller's own
-constexpr std::uint8_t EntryCmdUserLast = 42;
-constexpr std::uint8_t EntryCmdDone = 43;
-constexpr std::uint8_t EntryCmdQuit = 44;
-constexpr std::uint8_t EntryCmdToggle = 45;
-constexpr std::uint8_t EntryCmdClick = 46;
+// --- Commands. Previous, ScrollUp and ScrollDown, the caller's own (UserFirst to UserLast,
+// 32 to 42) and Toggle have no key in the table.
+enum class EntryCmd : std::uint8_t {
+  None = 0,
+  Char = 1,
+  CtrlChar = 2,  // the next key is typed, whatever it is
+  Restore = 3,
+  Home = 4,
+  End = 5,
+  Left = 6,
+  Right = 7,
+  WordLeft = 8,
+  WordRight = 9,
+  Backspace = 10,
+  Delete = 11,
+  ClearField = 12,
+  DeleteToEnd = 13,
+  DeleteToStart = 14,
+  DeleteWord = 15,
+  InsertToggle = 16,
+  Help = 17,
+  Tab = 18,
+  BackTab = 19,
+  Increment = 20,
+  Decrement = 21,
+  Enter = 22,
+  Previous = 23,  // the editor's own, when typing backs out
+  Down = 24,
+  Up = 25,
+  PageDown = 26,
+  PageUp = 27,
+  FirstField = 28,
+  LastField = 29,
+  ScrollUp = 30,
+  ScrollDown = 31,
+  UserFirst = 32,  // 32 to 42 end the edit; the caller's own
+  UserLast = 42,
+  Done = 43,
+  Quit = 44,
+  Toggle = 45,
+  Click = 46,
+};
 
 // How a field is entered, for where its cursor starts.
-constexpr std::uint8_t kEntryModeEnter = 0;
-constexpr std::uint8_t kEntryModeFromRight = 1;  // by Left from the field after it
-constexpr std::uint8_t kEntryModeBackTab = 2;
-constexpr std::uint8_t kEntryModeWordLeft = 3;
+enum class EntryMode : std::uint8_t {
+  Enter = 0,
+  FromRight = 1,  // by Left from the field after it
+  BackTab = 2,
+  WordLeft = 3,
+};
 
 // The component code the help slot receives from entry screens.
 constexpr std::uint8_t kEntryHelpComponent = 4;
@@ -77,21 +81,21 @@ void EntryEditInit();
 EntryKeyTableBytes& EntryKeyTable();
 KeyReader& EntryKeyReader();  // ReadKey at start
 EntryHelpHookFn& EntryHelpHook();
-bool& EntryMouseEnabled();         // false at start
-std::uint8_t& EntryLastCommand();  // the command that ended the last edit or field
-bool& EntryInsertMode();           // true: insert, false: overtype; kept across fields
+bool& EntryMouseEnabled();     // false at start
+EntryCmd& EntryLastCommand();  // the command that ended the last edit or field
+bool& EntryInsertMode();       // true: insert, false: overtype; kept across fields
 
 // --- Editing.
 
 // Runs the screen from the field startId (0 when not below count) until a command ends the
-// edit, and returns it: EntryCmdPageDown, EntryCmdPageUp, one of the caller's own commands,
-// EntryCmdDone, EntryCmdQuit or EntryCmdToggle; 0 when the screen was never initialised or
+// edit, and returns it: EntryCmd::PageDown, EntryCmd::PageUp, one of the caller's own commands,
+// EntryCmd::Done, EntryCmd::Quit or EntryCmd::Toggle; None when the screen was never initialised or
 // has no field that can be edited. readOnly allows only moving and stores nothing.
-std::uint8_t EntryEdit(EntryScreen& screen, std::uint16_t startId, bool readOnly);
+EntryCmd EntryEdit(EntryScreen& screen, std::uint16_t startId, bool readOnly);
 
 // Edits one field of the screen in place and returns the command that left it. A command
 // waiting in EntryLastCommand is carried out before any key is read.
-std::uint8_t EntryEditField(std::uint8_t mode, EntryScreen& screen, EntryField& field);
+EntryCmd EntryEditField(EntryMode mode, EntryScreen& screen, EntryField& field);
 
 // Draws every prompt and field, each field loaded from its variable; none as current.
 void EntryDrawScreen(EntryScreen& screen);

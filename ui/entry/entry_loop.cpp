@@ -48,8 +48,8 @@ bool MakeCurrentEditable(EntryScreen& screen) {
   return screen.current != nullptr;
 }
 
-bool IsUserCommand(std::uint8_t command) {
-  return command >= EntryCmdUserFirst && command <= EntryCmdUserLast;
+bool IsUserCommand(EntryCmd command) {
+  return command >= EntryCmd::UserFirst && command <= EntryCmd::UserLast;
 }
 
 bool RequiredAndBlank(const EntryField& field) {
@@ -71,7 +71,7 @@ void PrepareFields(EntryScreen& screen) {
     if (Has(*field, FoAutoAdvance | FoAutoRetreat)) field->options |= FoAutoAdvance | FoAutoRetreat;
   }
   EntryField* first = FirstUnprotected(screen);
-  if (screen.wrap == kEntryWrapStay) {
+  if (screen.wrap == EntryWrap::Stay) {
     SetOption(first->options, FoAutoRetreat, false);
     first->options2 |= Fo2NoExitBack;
   }
@@ -81,7 +81,7 @@ void PrepareFields(EntryScreen& screen) {
     field->options2 |= Fo2FirstRow;
   }
   EntryField* last = LastUnprotected(screen);
-  if (screen.wrap == kEntryWrapStay) {
+  if (screen.wrap == EntryWrap::Stay) {
     SetOption(last->options, FoAutoAdvance, false);
     last->options2 |= Fo2NoExitForward;
   }
@@ -90,7 +90,7 @@ void PrepareFields(EntryScreen& screen) {
     field->options2 |= Fo2LastRow;
   }
   if (screen.count == 1) {
-    screen.wrap = kEntryWrapEndEdit;
+    screen.wrap = EntryWrap::EndEdit;
     screen.first->options2 |= Fo2NoExitBack | Fo2NoExitForward | Fo2EnterLeaves;
   }
 }
@@ -98,17 +98,17 @@ void PrepareFields(EntryScreen& screen) {
 // --- Moving between fields. Each returns the command that ends the edit, or nothing when the
 // edit goes on in the field made current.
 
-using MoveEnd = std::optional<std::uint8_t>;
+using MoveEnd = std::optional<EntryCmd>;
 
 MoveEnd BeforeFirst(EntryScreen& screen) {
-  if (screen.wrap == kEntryWrapRound) screen.current = LastUnprotected(screen);
-  if (screen.wrap != kEntryWrapEndEdit) return std::nullopt;
-  return EntryCmdPageUp;
+  if (screen.wrap == EntryWrap::Round) screen.current = LastUnprotected(screen);
+  if (screen.wrap != EntryWrap::EndEdit) return std::nullopt;
+  return EntryCmd::PageUp;
 }
 MoveEnd PastLast(EntryScreen& screen) {
-  if (screen.wrap == kEntryWrapRound) screen.current = FirstUnprotected(screen);
-  if (screen.wrap != kEntryWrapEndEdit) return std::nullopt;
-  return EntryCmdPageDown;
+  if (screen.wrap == EntryWrap::Round) screen.current = FirstUnprotected(screen);
+  if (screen.wrap != EntryWrap::EndEdit) return std::nullopt;
+  return EntryCmd::PageDown;
 }
 MoveEnd ToPrevious(EntryScreen& screen) {
   EntryField* field = PrevUnprotected(screen.current);
@@ -187,41 +187,41 @@ MoveEnd ByClick(EntryScreen& screen) {
   if (field == nullptr) return std::nullopt;
   screen.current = field;
   if (!Has(*field, FoExitField)) return std::nullopt;
-  return EntryCmdUserFirst;
+  return EntryCmd::UserFirst;
 }
 
-MoveEnd MoveBy(EntryScreen& screen, std::uint8_t command, int column) {
+MoveEnd MoveBy(EntryScreen& screen, EntryCmd command, int column) {
   switch (command) {
-    case EntryCmdUp:
-    case EntryCmdDown:
-      return ByVertical(screen, command == EntryCmdUp, column);
-    case EntryCmdLeft:
-    case EntryCmdWordLeft:
+    case EntryCmd::Up:
+    case EntryCmd::Down:
+      return ByVertical(screen, command == EntryCmd::Up, column);
+    case EntryCmd::Left:
+    case EntryCmd::WordLeft:
       return ToPrevious(screen);
-    case EntryCmdBackTab:
-    case EntryCmdPrevious:
+    case EntryCmd::BackTab:
+    case EntryCmd::Previous:
       return ByLink(screen, screen.current->prevLink, false);
-    case EntryCmdRight:
-    case EntryCmdWordRight:
+    case EntryCmd::Right:
+    case EntryCmd::WordRight:
       return ToNext(screen);
-    case EntryCmdTab:
-    case EntryCmdEnter:
+    case EntryCmd::Tab:
+    case EntryCmd::Enter:
       return ByLink(screen, screen.current->nextLink, true);
-    case EntryCmdFirstField:
+    case EntryCmd::FirstField:
       screen.current = FirstUnprotected(screen);
       return std::nullopt;
-    case EntryCmdLastField:
+    case EntryCmd::LastField:
       screen.current = LastUnprotected(screen);
       return std::nullopt;
-    case EntryCmdPageDown:
-    case EntryCmdPageUp:
-    case EntryCmdDone:
-    case EntryCmdQuit:
+    case EntryCmd::PageDown:
+    case EntryCmd::PageUp:
+    case EntryCmd::Done:
+    case EntryCmd::Quit:
       return command;
-    case EntryCmdToggle:  // no field kind here holds a boolean to flip
+    case EntryCmd::Toggle:  // no field kind here holds a boolean to flip
       if ((screen.current->options2 & Fo2Boolean) != 0) return std::nullopt;
       return command;
-    case EntryCmdClick:
+    case EntryCmd::Click:
       return ByClick(screen);
     default:  // the caller's own commands end it; scrolling has nothing to do here
       if (!IsUserCommand(command)) return std::nullopt;
@@ -233,32 +233,32 @@ MoveEnd MoveBy(EntryScreen& screen, std::uint8_t command, int column) {
 // command the next field's entry mode follows.
 struct Moved {
   bool ends = false;
-  std::uint8_t command = EntryCmdNone;
+  EntryCmd command = EntryCmd::None;
 };
 
-Moved Move(EntryScreen& screen, std::uint8_t command, int column) {
+Moved Move(EntryScreen& screen, EntryCmd command, int column) {
   const MoveEnd end = MoveBy(screen, command, column);
   return end ? Moved{true, *end} : Moved{false, command};
 }
 
 // A screen of one field ends the edit where a form of more would move; the command is dropped.
-Moved MoveOnOneField(EntryScreen& screen, std::uint8_t command, int column) {
+Moved MoveOnOneField(EntryScreen& screen, EntryCmd command, int column) {
   MoveEnd end;
   switch (command) {
-    case EntryCmdDown:
+    case EntryCmd::Down:
       end = PastLast(screen);
       break;
-    case EntryCmdUp:
-    case EntryCmdBackTab:
-    case EntryCmdPrevious:
-    case EntryCmdWordLeft:
-    case EntryCmdLeft:
+    case EntryCmd::Up:
+    case EntryCmd::BackTab:
+    case EntryCmd::Previous:
+    case EntryCmd::WordLeft:
+    case EntryCmd::Left:
       end = BeforeFirst(screen);
       break;
     default:
       return Move(screen, command, column);
   }
-  return end ? Moved{true, *end} : Moved{false, EntryCmdNone};
+  return end ? Moved{true, *end} : Moved{false, EntryCmd::None};
 }
 
 // Makes the first editable field that is required and blank current; false when none is.
@@ -279,16 +279,16 @@ bool StopAtRequiredBlank(EntryScreen& screen) {
   return false;
 }
 
-std::uint8_t ModeAfter(std::uint8_t previous) {
+EntryMode ModeAfter(EntryCmd previous) {
   switch (previous) {
-    case EntryCmdLeft:
-      return kEntryModeFromRight;
-    case EntryCmdBackTab:
-      return kEntryModeBackTab;
-    case EntryCmdWordLeft:
-      return kEntryModeWordLeft;
+    case EntryCmd::Left:
+      return EntryMode::FromRight;
+    case EntryCmd::BackTab:
+      return EntryMode::BackTab;
+    case EntryCmd::WordLeft:
+      return EntryMode::WordLeft;
     default:
-      return kEntryModeEnter;
+      return EntryMode::Enter;
   }
 }
 
@@ -301,9 +301,9 @@ bool HookMovedAway(EntryScreen& screen, const EntryField& field) {
 }
 
 // Stores what the edit left in the field; false when the field is refused as blank.
-bool TakeResult(EntryScreen& screen, EntryField& field, std::uint8_t result) {
-  if (result == EntryCmdQuit || screen.readOnly) return true;
-  if (!IsUserCommand(result) && result != EntryCmdToggle && result != EntryCmdClick &&
+bool TakeResult(EntryScreen& screen, EntryField& field, EntryCmd result) {
+  if (result == EntryCmd::Quit || screen.readOnly) return true;
+  if (!IsUserCommand(result) && result != EntryCmd::Toggle && result != EntryCmd::Click &&
       RequiredAndBlank(field)) {
     EntryReportError(screen, kEntryErrRequired, kEntryMsgRequired);
     return false;
@@ -324,15 +324,15 @@ void RedrawNotCurrent(EntryScreen& screen, EntryField& field) {
 // edit elsewhere first. column receives the text cursor's form column at leaving.
 bool EditCurrent(EntryScreen& screen, EntryField& field, int& column) {
   for (;;) {
-    const std::uint8_t previous = EntryLastCommand();
-    EntryLastCommand() = EntryCmdNone;
+    const EntryCmd previous = EntryLastCommand();
+    EntryLastCommand() = EntryCmd::None;
     if (screen.preEditHook) {
       screen.preEditHook(screen);
       if (HookMovedAway(screen, field)) return false;
     }
     EntryDrawField(screen, field);
     // The choice and numeric editors have no field that needs them here.
-    const std::uint8_t result = EntryEditField(ModeAfter(previous), screen, field);
+    const EntryCmd result = EntryEditField(ModeAfter(previous), screen, field);
     EntryLastCommand() = result;
     column = CursorCol() - screen.left + 1 + screen.colOffset;
     const bool taken = TakeResult(screen, field, result);
@@ -344,7 +344,7 @@ bool EditCurrent(EntryScreen& screen, EntryField& field, int& column) {
 void RunFields(EntryScreen& screen) {
   for (;;) {
     if (!MakeCurrentEditable(screen)) {
-      EntryLastCommand() = EntryCmdNone;
+      EntryLastCommand() = EntryCmd::None;
       return;
     }
     EntryField& field = *screen.current;
@@ -353,13 +353,13 @@ void RunFields(EntryScreen& screen) {
     int column = 0;
     if (!EditCurrent(screen, field, column)) continue;
     if (screen.postEditHook) screen.postEditHook(screen);
-    const std::uint8_t command = EntryLastCommand();
+    const EntryCmd command = EntryLastCommand();
     const Moved moved =
         screen.count == 1 ? MoveOnOneField(screen, command, column) : Move(screen, command, column);
     EntryLastCommand() = moved.command;
     if (!moved.ends) continue;
-    if (IsUserCommand(moved.command) || moved.command == EntryCmdQuit ||
-        moved.command == EntryCmdToggle)
+    if (IsUserCommand(moved.command) || moved.command == EntryCmd::Quit ||
+        moved.command == EntryCmd::Toggle)
       return;
     if (!StopAtRequiredBlank(screen)) return;
   }
@@ -406,12 +406,12 @@ void EntryReportError(EntryScreen& screen, std::uint8_t code, std::string_view m
   }
 }
 
-std::uint8_t EntryEdit(EntryScreen& screen, std::uint16_t startId, bool readOnly) {
-  EntryLastCommand() = EntryCmdNone;
-  if (screen.marker != kEntryMarker) return EntryCmdNone;
+EntryCmd EntryEdit(EntryScreen& screen, std::uint16_t startId, bool readOnly) {
+  EntryLastCommand() = EntryCmd::None;
+  if (screen.marker != kEntryMarker) return EntryCmd::None;
   screen.readOnly = readOnly;
   screen.current = EntryFieldById(screen, startId < screen.count ? startId : 0);
-  if (!MakeCurrentEditable(screen)) return EntryCmdNone;
+  if (!MakeCurrentEditable(screen)) return EntryCmd::None;
   PrepareFields(screen);
   screen.currentId = screen.current->id;
   EntryDrawScreen(screen);

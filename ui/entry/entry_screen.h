@@ -126,9 +126,11 @@ struct EntryField {
 };
 
 // What moving past the last or before the first editable field does.
-constexpr std::uint8_t kEntryWrapStay = 0;     // nothing
-constexpr std::uint8_t kEntryWrapRound = 1;    // on to the other end
-constexpr std::uint8_t kEntryWrapEndEdit = 2;  // the edit ends with EntryCmdPageDown or PageUp
+enum class EntryWrap : std::uint8_t {
+  Stay = 0,     // nothing
+  Round = 1,    // on to the other end
+  EndEdit = 2,  // the edit ends with EntryCmd::PageDown or PageUp
+};
 
 struct EntryScreen {
   std::uint32_t marker = 0;
@@ -136,9 +138,9 @@ struct EntryScreen {
   EntryField* last = nullptr;
   EntryField* current = nullptr;
   std::uint16_t currentId = 0;
-  EntryField* lookup = nullptr;  // the last field found by id
-  std::uint16_t count = 0;       // also the id of the next field added
-  std::uint8_t wrap = kEntryWrapStay;  // moving past either end of the fields
+  EntryField* lookup = nullptr;      // the last field found by id
+  std::uint16_t count = 0;           // also the id of the next field added
+  EntryWrap wrap = EntryWrap::Stay;  // moving past either end of the fields
   bool beepOnBadKey = false;
   std::uint8_t leftDelim = 0, rightDelim = 0;
   Attr delimColour = 0, delimColourCurrent = 0;

@@ -5,58 +5,58 @@
 namespace kor {
 namespace {
 
-constexpr KeyBinding kDefaultBindings[] = {
-    {CtrlKey('P'), EntryCmdCtrlChar},
-    {CtrlKey('R'), EntryCmdRestore},
-    {CtrlKey('Q'), CtrlKey('L'), EntryCmdRestore},
-    {kKeyHome, EntryCmdHome},
-    {CtrlKey('Q'), CtrlKey('S'), EntryCmdHome},
-    {kKeyEnd, EntryCmdEnd},
-    {CtrlKey('Q'), CtrlKey('D'), EntryCmdEnd},
-    {kKeyLeft, EntryCmdLeft},
-    {CtrlKey('S'), EntryCmdLeft},
-    {kKeyRight, EntryCmdRight},
-    {CtrlKey('D'), EntryCmdRight},
-    {kKeyCtrlLeft, EntryCmdWordLeft},
-    {CtrlKey('A'), EntryCmdWordLeft},
-    {kKeyCtrlRight, EntryCmdWordRight},
-    {CtrlKey('F'), EntryCmdWordRight},
-    {kKeyBackspace, EntryCmdBackspace},
-    {kKeyCtrlBackspace, EntryCmdBackspace},
-    {kKeyDel, EntryCmdDelete},
-    {CtrlKey('G'), EntryCmdDelete},
-    {CtrlKey('Y'), EntryCmdClearField},
-    {kKeyCtrlEnd, EntryCmdDeleteToEnd},
-    {CtrlKey('Q'), CtrlKey('Y'), EntryCmdDeleteToEnd},
-    {kKeyCtrlHome, EntryCmdDeleteToStart},
-    {CtrlKey('T'), EntryCmdDeleteWord},
-    {kKeyIns, EntryCmdInsertToggle},
-    {kKeyF1, EntryCmdHelp},
-    {kMouseLeftRight, EntryCmdHelp},
-    {kKeyTab, EntryCmdTab},
-    {kKeyShiftTab, EntryCmdBackTab},
-    {'+', EntryCmdIncrement},
-    {' ', EntryCmdIncrement},
-    {'-', EntryCmdDecrement},
-    {kKeyEnter, EntryCmdEnter},
-    {kMouseMiddle, EntryCmdEnter},
-    {kKeyDown, EntryCmdDown},
-    {CtrlKey('X'), EntryCmdDown},
-    {kKeyUp, EntryCmdUp},
-    {CtrlKey('E'), EntryCmdUp},
-    {kKeyPgDn, EntryCmdPageDown},
-    {kKeyPgUp, EntryCmdPageUp},
-    {kKeyCtrlPgUp, EntryCmdFirstField},
-    {CtrlKey('Q'), CtrlKey('R'), EntryCmdFirstField},
-    {kKeyCtrlPgDn, EntryCmdLastField},
-    {CtrlKey('Q'), CtrlKey('C'), EntryCmdLastField},
-    {kKeyCtrlEnter, EntryCmdDone},
-    {CtrlKey('K'), CtrlKey('D'), EntryCmdDone},
-    {kKeyF10, EntryCmdDone},
-    {kKeyBreak, EntryCmdQuit},
-    {kKeyEsc, EntryCmdQuit},
-    {kMouseRight, EntryCmdQuit},
-    {kMouseLeft, EntryCmdClick},
+constexpr KeyBinding<EntryCmd> kDefaultBindings[] = {
+    {CtrlKey('P'), EntryCmd::CtrlChar},
+    {CtrlKey('R'), EntryCmd::Restore},
+    {CtrlKey('Q'), CtrlKey('L'), EntryCmd::Restore},
+    {kKeyHome, EntryCmd::Home},
+    {CtrlKey('Q'), CtrlKey('S'), EntryCmd::Home},
+    {kKeyEnd, EntryCmd::End},
+    {CtrlKey('Q'), CtrlKey('D'), EntryCmd::End},
+    {kKeyLeft, EntryCmd::Left},
+    {CtrlKey('S'), EntryCmd::Left},
+    {kKeyRight, EntryCmd::Right},
+    {CtrlKey('D'), EntryCmd::Right},
+    {kKeyCtrlLeft, EntryCmd::WordLeft},
+    {CtrlKey('A'), EntryCmd::WordLeft},
+    {kKeyCtrlRight, EntryCmd::WordRight},
+    {CtrlKey('F'), EntryCmd::WordRight},
+    {kKeyBackspace, EntryCmd::Backspace},
+    {kKeyCtrlBackspace, EntryCmd::Backspace},
+    {kKeyDel, EntryCmd::Delete},
+    {CtrlKey('G'), EntryCmd::Delete},
+    {CtrlKey('Y'), EntryCmd::ClearField},
+    {kKeyCtrlEnd, EntryCmd::DeleteToEnd},
+    {CtrlKey('Q'), CtrlKey('Y'), EntryCmd::DeleteToEnd},
+    {kKeyCtrlHome, EntryCmd::DeleteToStart},
+    {CtrlKey('T'), EntryCmd::DeleteWord},
+    {kKeyIns, EntryCmd::InsertToggle},
+    {kKeyF1, EntryCmd::Help},
+    {kMouseLeftRight, EntryCmd::Help},
+    {kKeyTab, EntryCmd::Tab},
+    {kKeyShiftTab, EntryCmd::BackTab},
+    {'+', EntryCmd::Increment},
+    {' ', EntryCmd::Increment},
+    {'-', EntryCmd::Decrement},
+    {kKeyEnter, EntryCmd::Enter},
+    {kMouseMiddle, EntryCmd::Enter},
+    {kKeyDown, EntryCmd::Down},
+    {CtrlKey('X'), EntryCmd::Down},
+    {kKeyUp, EntryCmd::Up},
+    {CtrlKey('E'), EntryCmd::Up},
+    {kKeyPgDn, EntryCmd::PageDown},
+    {kKeyPgUp, EntryCmd::PageUp},
+    {kKeyCtrlPgUp, EntryCmd::FirstField},
+    {CtrlKey('Q'), CtrlKey('R'), EntryCmd::FirstField},
+    {kKeyCtrlPgDn, EntryCmd::LastField},
+    {CtrlKey('Q'), CtrlKey('C'), EntryCmd::LastField},
+    {kKeyCtrlEnter, EntryCmd::Done},
+    {CtrlKey('K'), CtrlKey('D'), EntryCmd::Done},
+    {kKeyF10, EntryCmd::Done},
+    {kKeyBreak, EntryCmd::Quit},
+    {kKeyEsc, EntryCmd::Quit},
+    {kMouseRight, EntryCmd::Quit},
+    {kMouseLeft, EntryCmd::Click},
 };
 static_assert(KeyTableLength(kDefaultBindings) <= kEntryKeyTableSize);
 constexpr auto kDefaultKeyTable = MakeKeyTable<kEntryKeyTableSize>(kDefaultBindings);
@@ -66,7 +66,7 @@ struct EntryEditModule {
   KeyReader keyReader = ReadKey;
   EntryHelpHookFn helpHook;
   bool mouseEnabled = false;
-  std::uint8_t lastCommand = EntryCmdNone;
+  EntryCmd lastCommand = EntryCmd::None;
   bool insertMode = true;
 };
 
@@ -90,7 +90,7 @@ EntryHelpHookFn& EntryHelpHook() {
 bool& EntryMouseEnabled() {
   return entryEditModule.mouseEnabled;
 }
-std::uint8_t& EntryLastCommand() {
+EntryCmd& EntryLastCommand() {
   return entryEditModule.lastCommand;
 }
 bool& EntryInsertMode() {

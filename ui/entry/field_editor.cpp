@@ -19,31 +19,31 @@ bool Has2(const EntryField& field, std::uint16_t option) {
 }
 
 // A read-only screen and an exit field take only moves, help and the leaving commands.
-bool Allowed(const FieldEdit& edit, std::uint8_t command) {
-  if (command > EntryCmdClick) return false;
+bool Allowed(const FieldEdit& edit, EntryCmd command) {
+  if (command > EntryCmd::Click) return false;
   if (!edit.screen->readOnly && !Has(*edit.field, FoExitField)) return true;
-  return (command >= EntryCmdHome && command <= EntryCmdWordRight) ||
-         (command >= EntryCmdInsertToggle && command <= EntryCmdBackTab) ||
-         command >= EntryCmdEnter;
+  return (command >= EntryCmd::Home && command <= EntryCmd::WordRight) ||
+         (command >= EntryCmd::InsertToggle && command <= EntryCmd::BackTab) ||
+         command >= EntryCmd::Enter;
 }
 
 // The first and last fields keep the cursor from walking out of the form where wrap is off.
-bool MayLeave(const EntryField& field, std::uint8_t command) {
+bool MayLeave(const EntryField& field, EntryCmd command) {
   const bool forward = !Has2(field, Fo2NoExitForward);
   const bool back = !Has2(field, Fo2NoExitBack);
   switch (command) {
-    case EntryCmdRight:
-    case EntryCmdWordRight:
-    case EntryCmdTab:
-    case EntryCmdDown:
+    case EntryCmd::Right:
+    case EntryCmd::WordRight:
+    case EntryCmd::Tab:
+    case EntryCmd::Down:
       return forward;
-    case EntryCmdEnter:
+    case EntryCmd::Enter:
       return forward || Has2(field, Fo2EnterLeaves);
-    case EntryCmdLeft:
-    case EntryCmdWordLeft:
-    case EntryCmdBackTab:
-    case EntryCmdPrevious:
-    case EntryCmdUp:
+    case EntryCmd::Left:
+    case EntryCmd::WordLeft:
+    case EntryCmd::BackTab:
+    case EntryCmd::Previous:
+    case EntryCmd::Up:
       return back;
     default:
       return true;
@@ -62,9 +62,9 @@ void PlaceAsEntered(FieldEdit& edit) {
   }
 }
 
-void PlaceByMode(FieldEdit& edit, std::uint8_t mode) {
+void PlaceByMode(FieldEdit& edit, EntryMode mode) {
   switch (mode) {
-    case kEntryModeFromRight:
+    case EntryMode::FromRight:
       edit.cursor = edit.last;
       if (edit.last > edit.field->width) {
         edit.cursor = edit.field->width;
@@ -72,10 +72,10 @@ void PlaceByMode(FieldEdit& edit, std::uint8_t mode) {
         edit.cursor = std::max(edit.cursor, edit.first);
       }
       break;
-    case kEntryModeBackTab:
+    case EntryMode::BackTab:
       edit.cursor = SegmentStart(edit, edit.last);
       break;
-    case kEntryModeWordLeft:
+    case EntryMode::WordLeft:
       edit.cursor = edit.last;
       if (edit.editableCount > 1) MoveWordLeft(edit);
       break;
@@ -103,22 +103,22 @@ Key ReadOneKey() {
   return reader ? reader() : ReadKey();
 }
 
-std::uint8_t ReadEntryCommand(Key& key) {
+EntryCmd ReadEntryCommand(Key& key) {
   const KeyReader plain = ReadOneKey;
   const bool chord = Mouse().chord;
   Mouse().chord = true;
-  const std::uint8_t command = ReadCommand(EntryKeyTable(), plain, key);
+  const EntryCmd command = ReadTableCommand<EntryCmd>(EntryKeyTable(), plain, key);
   Mouse().chord = chord;
   return command;
 }
 
 // The key after Ctrl-P, typed as it is; the full block shows that one is awaited.
-std::uint8_t ReadControlChar(const FieldEdit& edit, Key& key) {
-  if (edit.field->controlColour == edit.field->editColour) return EntryCmdNone;
+EntryCmd ReadControlChar(const FieldEdit& edit, Key& key) {
+  if (edit.field->controlColour == edit.field->editColour) return EntryCmd::None;
   CursorSetShape(CursorShape::FullBlock);
   key = ReadOneKey();
   ShowInsertState();
-  return EntryCmdChar;
+  return EntryCmd::Char;
 }
 
 // A click beside every field does nothing.
@@ -126,20 +126,20 @@ void Click(FieldEdit& edit) {
   EntryScreen& screen = *edit.screen;
   const EntryField& field = *edit.field;
   if (screen.count == 1) {
-    edit.command = EntryCmdEnter;
+    edit.command = EntryCmd::Enter;
     edit.leaving = true;
     return;
   }
   const auto clicked = EntryFieldAt(screen, Mouse().eventCol, Mouse().eventRow);
   if (!clicked) {
-    edit.command = EntryCmdNone;
+    edit.command = EntryCmd::None;
     return;
   }
   screen.clickedId = *clicked;
   if (screen.clickedId != field.id || Has(field, FoExitField)) {
     edit.leaving = true;
   } else if (!screen.readOnly && Has2(field, Fo2ClickToggles)) {
-    edit.command = EntryCmdToggle;
+    edit.command = EntryCmd::Toggle;
     edit.leaving = true;
   }
 }
@@ -147,77 +147,77 @@ void Click(FieldEdit& edit) {
 void PerformCommand(FieldEdit& edit, Key key) {
   EntryField& field = *edit.field;
   switch (edit.command) {
-    case EntryCmdNone:
+    case EntryCmd::None:
       if (edit.screen->beepOnBadKey) EntryBeep();
       break;
-    case EntryCmdChar:
+    case EntryCmd::Char:
       TypeChar(edit, KeyChar(key));
       break;
-    case EntryCmdRestore:
+    case EntryCmd::Restore:
       edit.text = edit.startText;
       RecomputeTextEnd(edit);
       PlaceAsEntered(edit);
       break;
-    case EntryCmdHome:
+    case EntryCmd::Home:
       MoveHome(edit);
       break;
-    case EntryCmdEnd:
+    case EntryCmd::End:
       MoveEnd(edit);
       break;
-    case EntryCmdLeft:
+    case EntryCmd::Left:
       MoveLeft(edit);
       break;
-    case EntryCmdRight:
+    case EntryCmd::Right:
       MoveRight(edit);
       break;
-    case EntryCmdWordLeft:
+    case EntryCmd::WordLeft:
       MoveWordLeft(edit);
       break;
-    case EntryCmdWordRight:
+    case EntryCmd::WordRight:
       MoveWordRight(edit);
       break;
-    case EntryCmdBackspace:
+    case EntryCmd::Backspace:
       DeleteBack(edit);
       break;
-    case EntryCmdDelete:
+    case EntryCmd::Delete:
       if (edit.cursor <= edit.textEnd) DeleteAt(edit, edit.cursor);
       break;
-    case EntryCmdClearField:
+    case EntryCmd::ClearField:
       if (!FieldOvertypeOnly(edit)) ClearText(edit);
       break;
-    case EntryCmdDeleteToEnd:
+    case EntryCmd::DeleteToEnd:
       DeleteToEnd(edit);
       break;
-    case EntryCmdDeleteToStart:
+    case EntryCmd::DeleteToStart:
       DeleteToStart(edit);
       break;
-    case EntryCmdDeleteWord:
+    case EntryCmd::DeleteWord:
       DeleteWord(edit);
       break;
-    case EntryCmdInsertToggle:
+    case EntryCmd::InsertToggle:
       if (!Has(field, FoFixedInsert)) {
         EntryInsertMode() = !EntryInsertMode();
         ShowInsertState();
       }
       break;
-    case EntryCmdHelp:
+    case EntryCmd::Help:
       if (EntryHelpHook()) EntryHelpHook()(kEntryHelpComponent, nullptr, field.help);
       break;
-    case EntryCmdTab:
+    case EntryCmd::Tab:
       MoveTab(edit);
       break;
-    case EntryCmdBackTab:
+    case EntryCmd::BackTab:
       MoveBackTab(edit);
       break;
-    case EntryCmdEnter:
-      if (Has(field, FoExitField)) edit.command = EntryCmdUserFirst;
+    case EntryCmd::Enter:
+      if (Has(field, FoExitField)) edit.command = EntryCmd::UserFirst;
       edit.leaving = true;
       break;
-    case EntryCmdQuit:
+    case EntryCmd::Quit:
       edit.text = edit.startText;
       edit.leaving = true;
       break;
-    case EntryCmdClick:
+    case EntryCmd::Click:
       Click(edit);
       break;
     default:  // the moves between fields and the commands that end the edit
@@ -253,27 +253,27 @@ bool PassesChecks(FieldEdit& edit) {
 }
 
 // One command, read or pending; true when the field is done.
-bool Step(FieldEdit& edit, std::uint8_t pending) {
+bool Step(FieldEdit& edit, EntryCmd pending) {
   Key key = 0;
-  edit.command = pending != EntryCmdNone ? pending : ReadEntryCommand(key);
-  if (edit.command == EntryCmdIncrement || edit.command == EntryCmdDecrement) {
-    edit.command = KeyChar(key) != 0 ? EntryCmdChar : EntryCmdNone;
+  edit.command = pending != EntryCmd::None ? pending : ReadEntryCommand(key);
+  if (edit.command == EntryCmd::Increment || edit.command == EntryCmd::Decrement) {
+    edit.command = KeyChar(key) != 0 ? EntryCmd::Char : EntryCmd::None;
   }
-  if (!Allowed(edit, edit.command)) edit.command = EntryCmdNone;
-  if (edit.command == EntryCmdCtrlChar) edit.command = ReadControlChar(edit, key);
-  if (edit.command != EntryCmdChar) edit.firstKey = false;
+  if (!Allowed(edit, edit.command)) edit.command = EntryCmd::None;
+  if (edit.command == EntryCmd::CtrlChar) edit.command = ReadControlChar(edit, key);
+  if (edit.command != EntryCmd::Char) edit.firstKey = false;
   edit.prevCursor = edit.cursor;
   edit.leaving = false;
   PerformCommand(edit, key);
   EntryLastCommand() = edit.command;
   if (!edit.leaving || !MayLeave(*edit.field, edit.command)) return false;
-  if (edit.command == EntryCmdQuit || edit.screen->readOnly) return true;
+  if (edit.command == EntryCmd::Quit || edit.screen->readOnly) return true;
   return PassesChecks(edit);
 }
 
 }  // namespace
 
-std::uint8_t EntryEditField(std::uint8_t mode, EntryScreen& screen, EntryField& field) {
+EntryCmd EntryEditField(EntryMode mode, EntryScreen& screen, EntryField& field) {
   FieldEdit edit;
   FieldEditStart(edit, screen, field);
   const std::string original = field.text;
@@ -285,15 +285,15 @@ std::uint8_t EntryEditField(std::uint8_t mode, EntryScreen& screen, EntryField& 
   ShowInsertState();
   field.options2 = static_cast<std::uint16_t>(field.options2 & ~Fo2Modified);
 
-  std::uint8_t pending = EntryLastCommand();
+  EntryCmd pending = EntryLastCommand();
   bool done = false;
   while (!done) {
     DrawEditing(edit);
     done = Step(edit, pending);
-    pending = EntryCmdNone;
+    pending = EntryCmd::None;
   }
 
-  if (edit.command != EntryCmdQuit && field.text != original) {
+  if (edit.command != EntryCmd::Quit && field.text != original) {
     field.options2 |= Fo2Modified;
   }
   if (Has(field, FoFixedInsert)) EntryInsertMode() = insertMode;

@@ -30,7 +30,7 @@ void SkipLiteralsBack(FieldEdit& edit) {
   while (edit.cursor > edit.first && !FieldIsEditable(edit, edit.cursor)) --edit.cursor;
 }
 
-void Leave(FieldEdit& edit, std::uint8_t command) {
+void Leave(FieldEdit& edit, EntryCmd command) {
   edit.command = command;
   edit.leaving = true;
 }
@@ -182,7 +182,7 @@ void MoveTab(FieldEdit& edit) {
   const int end = SegmentEnd(edit, edit.cursor);
   if (end >= edit.last) {
     edit.cursor = end;
-    Leave(edit, EntryCmdTab);
+    Leave(edit, EntryCmd::Tab);
     return;
   }
   edit.cursor = end + 1;
@@ -193,7 +193,7 @@ void MoveBackTab(FieldEdit& edit) {
   const int start = SegmentStart(edit, edit.cursor);
   if (start <= edit.first) {
     edit.cursor = start;
-    Leave(edit, EntryCmdBackTab);
+    Leave(edit, EntryCmd::BackTab);
     return;
   }
   int pos = start - 1;
@@ -279,13 +279,13 @@ void DeleteWord(FieldEdit& edit) {
 }
 
 void AutoLeave(FieldEdit& edit) {
-  const std::uint8_t command = edit.command;
+  const EntryCmd command = edit.command;
   if (edit.cursor < edit.first && Has(edit, FoAutoRetreat)) {
-    const bool keep = command == EntryCmdLeft || command == EntryCmdWordLeft;
-    Leave(edit, keep ? command : EntryCmdPrevious);
+    const bool keep = command == EntryCmd::Left || command == EntryCmd::WordLeft;
+    Leave(edit, keep ? command : EntryCmd::Previous);
   } else if (edit.cursor > edit.last && Has(edit, FoAutoAdvance)) {
-    const bool keep = command == EntryCmdRight || command == EntryCmdWordRight;
-    Leave(edit, keep ? command : EntryCmdEnter);
+    const bool keep = command == EntryCmd::Right || command == EntryCmd::WordRight;
+    Leave(edit, keep ? command : EntryCmd::Enter);
   }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/entry/entry_screen.h"
+#include "ui/entry/entry_edit.h"
 
 namespace kor {
 
@@ -23,8 +23,8 @@ struct FieldEdit {
   int prevCursor = 1;
   int scroll = 0;
   bool firstKey = true;
-  std::uint8_t command = 0;  // the command being carried out; a leaving move may change it
-  bool leaving = false;      // the command ends the field, if the field lets it
+  EntryCmd command = EntryCmd::None;  // the command being carried out; a leaving move may change it
+  bool leaving = false;               // the command ends the field, if the field lets it
 };
 
 // Sets up the positions from the field's picture and copies its edit text.

@@ -7,7 +7,7 @@
 namespace kor {
 namespace {
 
-constexpr KeyBinding kDefaultBindings[] = {
+constexpr KeyBinding<std::uint8_t> kDefaultBindings[] = {
     {kKeyBreak, LineCmdQuit},
     {kKeyF1, LineCmdHelp},
     {kKeyHome, LineCmdStart},

@@ -17,7 +17,7 @@
 namespace kor {
 namespace {
 
-constexpr KeyBinding kDefaultBindings[] = {
+constexpr KeyBinding<std::uint8_t> kDefaultBindings[] = {
     {kKeyUp, HelpCmdRefAbove},
     {kKeyDown, HelpCmdRefBelow},
     {kKeyPgUp, HelpCmdPageUp},

@@ -7,7 +7,7 @@
 namespace kor {
 namespace {
 
-constexpr KeyBinding kDefaultBindings[] = {
+constexpr KeyBinding<std::uint8_t> kDefaultBindings[] = {
     {kKeyUp, PickCmdUp},
     {kKeyDown, PickCmdDown},
     {kKeyPgUp, PickCmdPageUp},

@@ -88,7 +88,7 @@ struct MenuTree {
 // Resets every setting, slot and result of the module, MenuError included.
 void MenuInit();
 // Set by any failed allocation; from then on building, MenuReset, MenuDispose and MenuChoose
-// do nothing (MenuChoose returns key 0 with MenuCmdQuit).
+// do nothing (MenuChoose returns key 0 with MenuCmd::Quit).
 bool MenuError();
 // For tests: the next `count` allocations of the module succeed and every later one fails;
 // a negative count lifts the limit, as MenuInit does.
@@ -117,20 +117,24 @@ void MenuErase(MenuTree* menu, bool reset);
 
 // --- Choosing.
 
-constexpr std::uint8_t MenuCmdNone = 0;
-constexpr std::uint8_t MenuCmdChar = 1;
-constexpr std::uint8_t MenuCmdUp = 2;
-constexpr std::uint8_t MenuCmdDown = 3;
-constexpr std::uint8_t MenuCmdLeft = 6;
-constexpr std::uint8_t MenuCmdRight = 7;
-constexpr std::uint8_t MenuCmdEscape = 8;
-constexpr std::uint8_t MenuCmdSelect = 9;
-constexpr std::uint8_t MenuCmdHelp = 10;
-constexpr std::uint8_t MenuCmdHome = 11;
-constexpr std::uint8_t MenuCmdEnd = 12;
-constexpr std::uint8_t MenuCmdClick = 13;
-constexpr std::uint8_t MenuCmdQuit = 14;
-constexpr std::uint8_t MenuCmdShell = 15;
+// The menu's commands, as its key table gives them; None and Char come from ReadCommand. 4, 5
+// and 16 up have no name: bound to a key, they end the choice as Quit does.
+enum class MenuCmd : std::uint8_t {
+  None = 0,
+  Char = 1,
+  Up = 2,
+  Down = 3,
+  Left = 6,
+  Right = 7,
+  Escape = 8,
+  Select = 9,
+  Help = 10,
+  Home = 11,
+  End = 12,
+  Click = 13,
+  Quit = 14,
+  Shell = 15,
+};
 
 constexpr std::size_t kMenuKeyTableSize = 90;
 using MenuHelpHookFn =
@@ -139,7 +143,7 @@ using MenuEntryHookFn = std::function<void(std::uint32_t key)>;
 
 std::array<std::uint8_t, kMenuKeyTableSize>& MenuKeyTable();
 KeyReader& MenuKeyReader();  // ReadKey at start
-std::uint8_t MenuLastCommand();
+MenuCmd MenuLastCommand();
 MenuHelpHookFn& MenuHelpHook();    // called on the help command
 MenuEntryHookFn& MenuEntryHook();  // called whenever the highlight moves or a panel opens
 bool& MenuMouseEnabled();          // false at start

@@ -30,7 +30,7 @@ void End(Choice& choice, std::uint32_t key) {
 
 // Without a usable menu the caller is told to quit, so that its loop cannot spin.
 std::uint32_t Unusable(std::uint8_t& lastChar) {
-  MenuSetLastCommand(MenuCmdQuit);
+  MenuSetLastCommand(MenuCmd::Quit);
   lastChar = 0;
   return 0;
 }
@@ -188,7 +188,7 @@ void Click(Choice& choice) {
     const bool wasCurrent = entry == menu.active->current;
     if (!wasCurrent) Highlight(menu, *entry);
     if (wasCurrent || MenuClickSelects()) {
-      MenuSetLastCommand(MenuCmdSelect);
+      MenuSetLastCommand(MenuCmd::Select);
       choice.lastChar = kEnterChar;
       Select(choice);
     }
@@ -207,34 +207,34 @@ void Click(Choice& choice) {
   menu.openPending = false;
 }
 
-void Act(Choice& choice, std::uint8_t command) {
+void Act(Choice& choice, MenuCmd command) {
   MenuTree& menu = choice.menu;
   switch (command) {
-    case MenuCmdNone:
-    case MenuCmdChar:
+    case MenuCmd::None:
+    case MenuCmd::Char:
       return;
-    case MenuCmdUp:
-    case MenuCmdDown:
-      Arrow(menu, PanelLayout::Vertical, command == MenuCmdDown);
+    case MenuCmd::Up:
+    case MenuCmd::Down:
+      Arrow(menu, PanelLayout::Vertical, command == MenuCmd::Down);
       return;
-    case MenuCmdLeft:
-    case MenuCmdRight:
-      Arrow(menu, PanelLayout::Horizontal, command == MenuCmdRight);
+    case MenuCmd::Left:
+    case MenuCmd::Right:
+      Arrow(menu, PanelLayout::Horizontal, command == MenuCmd::Right);
       return;
-    case MenuCmdEscape:
+    case MenuCmd::Escape:
       Escape(choice);
       return;
-    case MenuCmdSelect:
+    case MenuCmd::Select:
       Select(choice);
       return;
-    case MenuCmdHelp:
+    case MenuCmd::Help:
       Help(menu);
       return;
-    case MenuCmdHome:
-    case MenuCmdEnd:
-      MoveToEnd(menu, command == MenuCmdHome);
+    case MenuCmd::Home:
+    case MenuCmd::End:
+      MoveToEnd(menu, command == MenuCmd::Home);
       return;
-    case MenuCmdClick:
+    case MenuCmd::Click:
       Click(choice);
       return;
     default:
@@ -249,18 +249,18 @@ void Turn(Choice& choice) {
     return;
   }
   Key key = 0;
-  const std::uint8_t command = ReadCommand(MenuKeyTable(), MenuKeyReader(), key);
+  const MenuCmd command = ReadTableCommand<MenuCmd>(MenuKeyTable(), MenuKeyReader(), key);
   MenuSetLastCommand(command);
   const std::uint8_t ch =
       IsExtendedKey(key) ? static_cast<std::uint8_t>(KeyScan(key) | 0x80) : KeyChar(key);
   choice.lastChar = ch;
   if (choice.menu.selectChars.test(ch)) {
-    MenuSetLastCommand(MenuCmdChar);
+    MenuSetLastCommand(MenuCmd::Char);
     End(choice, CurrentKey(choice.menu));
-  } else if (command == MenuCmdChar) {
+  } else if (command == MenuCmd::Char) {
     HotLetter(choice, ch);
     choice.lastChar = kEnterChar;
-    MenuSetLastCommand(MenuCmdSelect);
+    MenuSetLastCommand(MenuCmd::Select);
   } else {
     Act(choice, command);
   }

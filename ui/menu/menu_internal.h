@@ -14,7 +14,7 @@ void MenuSetError();
 // Takes one allocation from the test limit; false (and MenuError set) when none is left.
 bool MenuTakeAllocation();
 MenuTree*& MenuBuilding();
-void MenuSetLastCommand(std::uint8_t command);
+void MenuSetLastCommand(MenuCmd command);
 void MenuNotifyEntry(const MenuEntry* entry);  // the entry-changed slot, skipped for null
 
 // Runs one allocation of the module; allocate returns nothing, or false when it got no

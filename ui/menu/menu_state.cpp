@@ -8,22 +8,22 @@
 namespace kor {
 namespace {
 
-constexpr KeyBinding kDefaultBindings[] = {
-    {kKeyUp, MenuCmdUp},
-    {kKeyDown, MenuCmdDown},
-    {kKeyLeft, MenuCmdLeft},
-    {kKeyRight, MenuCmdRight},
-    {kKeyEsc, MenuCmdEscape},
-    {kMouseRight, MenuCmdEscape},
-    {kKeyEnter, MenuCmdSelect},
-    {kKeyF1, MenuCmdHelp},
-    {kMouseLeftRight, MenuCmdHelp},
-    {kKeyHome, MenuCmdHome},
-    {kKeyEnd, MenuCmdEnd},
-    {kMouseLeft, MenuCmdClick},
-    {AltLetterKey('Q'), MenuCmdQuit},
-    {AltLetterKey('X'), MenuCmdQuit},
-    {AltLetterKey('S'), MenuCmdShell},
+constexpr KeyBinding<MenuCmd> kDefaultBindings[] = {
+    {kKeyUp, MenuCmd::Up},
+    {kKeyDown, MenuCmd::Down},
+    {kKeyLeft, MenuCmd::Left},
+    {kKeyRight, MenuCmd::Right},
+    {kKeyEsc, MenuCmd::Escape},
+    {kMouseRight, MenuCmd::Escape},
+    {kKeyEnter, MenuCmd::Select},
+    {kKeyF1, MenuCmd::Help},
+    {kMouseLeftRight, MenuCmd::Help},
+    {kKeyHome, MenuCmd::Home},
+    {kKeyEnd, MenuCmd::End},
+    {kMouseLeft, MenuCmd::Click},
+    {AltLetterKey('Q'), MenuCmd::Quit},
+    {AltLetterKey('X'), MenuCmd::Quit},
+    {AltLetterKey('S'), MenuCmd::Shell},
 };
 static_assert(KeyTableLength(kDefaultBindings) <= kMenuKeyTableSize);
 constexpr auto kDefaultKeyTable = MakeKeyTable<kMenuKeyTableSize>(kDefaultBindings);
@@ -34,7 +34,7 @@ struct MenuModule {
   MenuTree* building = nullptr;
   std::array<std::uint8_t, kMenuKeyTableSize> keyTable = kDefaultKeyTable;
   KeyReader keyReader = ReadKey;
-  std::uint8_t lastCommand = MenuCmdNone;
+  MenuCmd lastCommand = MenuCmd::None;
   MenuHelpHookFn helpHook;
   MenuEntryHookFn entryHook;
   bool mouseEnabled = false;
@@ -64,7 +64,7 @@ std::array<std::uint8_t, kMenuKeyTableSize>& MenuKeyTable() {
 KeyReader& MenuKeyReader() {
   return menuModule.keyReader;
 }
-std::uint8_t MenuLastCommand() {
+MenuCmd MenuLastCommand() {
   return menuModule.lastCommand;
 }
 MenuHelpHookFn& MenuHelpHook() {
@@ -102,7 +102,7 @@ bool MenuTakeAllocation() {
 MenuTree*& MenuBuilding() {
   return menuModule.building;
 }
-void MenuSetLastCommand(std::uint8_t command) {
+void MenuSetLastCommand(MenuCmd command) {
   menuModule.lastCommand = command;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <type_traits>
 
 #include "ui/screen/keys.h"
 
@@ -21,15 +22,31 @@ using KeyReader = std::function<Key()>;
 constexpr std::uint8_t kCommandNone = 0;  // an unbound key or sequence
 constexpr std::uint8_t kCommandChar = 1;  // a single unbound printable character
 
+// A component's command: its own scoped enum over the table's byte, or the byte itself.
+template <typename Command>
+concept TableCommand = std::is_same_v<Command, std::uint8_t> ||
+    (std::is_enum_v<Command>&& std::is_same_v<std::underlying_type_t<Command>, std::uint8_t>);
+
+// The byte a command takes in a table and in ReadCommand's result, and the command a byte is.
+template <TableCommand Command>
+constexpr std::uint8_t CommandByte(Command command) {
+  return static_cast<std::uint8_t>(command);
+}
+template <TableCommand Command>
+constexpr Command CommandOfByte(std::uint8_t byte) {
+  return static_cast<Command>(byte);
+}
+
 // One binding of a default key table: one or two keys and the command they give.
+template <TableCommand Command>
 struct KeyBinding {
-  constexpr KeyBinding(Key key, std::uint8_t cmd) : keys{key, 0}, keyCount(1), command(cmd) {}
-  constexpr KeyBinding(Key key1, Key key2, std::uint8_t cmd)
+  constexpr KeyBinding(Key key, Command cmd) : keys{key, 0}, keyCount(1), command(cmd) {}
+  constexpr KeyBinding(Key key1, Key key2, Command cmd)
       : keys{key1, key2}, keyCount(2), command(cmd) {}
 
   Key keys[2];
   int keyCount;
-  std::uint8_t command;
+  Command command;
 };
 
 // Bytes of one key in a table: a plain key is its character, an extended key 0 and its scan code.
@@ -38,10 +55,10 @@ constexpr std::size_t KeyTableKeyBytes(Key key) {
 }
 
 // Bytes the bindings take in a table, the terminating length byte included.
-template <std::size_t N>
-constexpr std::size_t KeyTableLength(const KeyBinding (&bindings)[N]) {
+template <TableCommand Command, std::size_t N>
+constexpr std::size_t KeyTableLength(const KeyBinding<Command> (&bindings)[N]) {
   std::size_t length = 1;
-  for (const KeyBinding& binding : bindings) {
+  for (const KeyBinding<Command>& binding : bindings) {
     length += 2;  // the length byte and the command
     for (int k = 0; k < binding.keyCount; ++k) length += KeyTableKeyBytes(binding.keys[k]);
   }
@@ -50,11 +67,11 @@ constexpr std::size_t KeyTableLength(const KeyBinding (&bindings)[N]) {
 
 // A table of Size bytes holding the bindings in order; the rest is zero, room for bindings added
 // at run time. Callers check KeyTableLength(bindings) <= Size with a static_assert.
-template <std::size_t Size, std::size_t N>
-constexpr std::array<std::uint8_t, Size> MakeKeyTable(const KeyBinding (&bindings)[N]) {
+template <std::size_t Size, TableCommand Command, std::size_t N>
+constexpr std::array<std::uint8_t, Size> MakeKeyTable(const KeyBinding<Command> (&bindings)[N]) {
   std::array<std::uint8_t, Size> table{};
   std::size_t pos = 0;
-  for (const KeyBinding& binding : bindings) {
+  for (const KeyBinding<Command>& binding : bindings) {
     const std::size_t lengthPos = pos++;
     for (int k = 0; k < binding.keyCount; ++k) {
       const Key key = binding.keys[k];
@@ -62,7 +79,7 @@ constexpr std::array<std::uint8_t, Size> MakeKeyTable(const KeyBinding (&binding
       table[pos++] = IsExtendedKey(key) ? KeyScan(key) : KeyChar(key);
     }
     table[lengthPos] = static_cast<std::uint8_t>(pos - lengthPos);
-    table[pos++] = binding.command;
+    table[pos++] = CommandByte(binding.command);
   }
   return table;
 }
@@ -78,5 +95,12 @@ bool AddCommand(std::span<std::uint8_t> table, std::size_t capacity, std::uint8_
                 int keyCount, Key key1, Key key2);
 void FindCommandKeys(std::span<const std::uint8_t> table, std::uint8_t command, int& count,
                      Key& key1, Key& key2);
+
+// ReadCommand for a component whose commands are a scoped enum.
+template <TableCommand Command>
+Command ReadTableCommand(std::span<const std::uint8_t> table, const KeyReader& reader,
+                         Key& lastKey) {
+  return CommandOfByte<Command>(ReadCommand(table, reader, lastKey));
+}
 
 }  // namespace kor

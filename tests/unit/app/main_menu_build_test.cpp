@@ -94,7 +94,7 @@ TEST_F(MainMenuBuildTest, EveryFailedAllocationLeavesTheMenuInert) {
     MenuReset(menu.get());
     MenuShow(menu.get());
     EXPECT_EQ(MenuChoose(menu.get(), lastChar), 0u);
-    EXPECT_EQ(MenuLastCommand(), MenuCmdQuit);
+    EXPECT_EQ(MenuLastCommand(), MenuCmd::Quit);
     EXPECT_EQ(lastChar, 0);
     MenuErase(menu.get(), true);
     EXPECT_EQ(Snapshot(), before);

@@ -127,7 +127,7 @@ struct EndCase {
   const char* name;
   std::vector<Key> keys;  // the last one ends the choice
   std::uint32_t key;
-  std::uint8_t command;
+  MenuCmd command;
   std::uint8_t lastChar;
   const char* path;
 };
@@ -153,46 +153,47 @@ TEST_P(MainMenuEndTest, TheChoiceEndsWithTheKeyAndCommand) {
 INSTANTIATE_TEST_SUITE_P(
     App, MainMenuEndTest,
     ::testing::Values(
-        EndCase{"EscOnTheBar", {kKeyRight, kKeyEsc}, 51, MenuCmdEscape, 0x1B, "KorUtils"},
-        EndCase{"RightButtonOnTheBar", {kMouseRight}, 50, MenuCmdEscape, 0xEE, "File"},
+        EndCase{"EscOnTheBar", {kKeyRight, kKeyEsc}, 51, MenuCmd::Escape, 0x1B, "KorUtils"},
+        EndCase{"RightButtonOnTheBar", {kMouseRight}, 50, MenuCmd::Escape, 0xEE, "File"},
         EndCase{"EnterOnAPullDownEntry",
                 {kKeyDown, kKeyDown, kKeyEnter},
                 20,
-                MenuCmdSelect,
+                MenuCmd::Select,
                 13,
                 "File/About"},
         EndCase{
-            "AltSInAPullDown", {kKeyDown, kKeyDown, kAltS}, 20, MenuCmdShell, 0x9F, "File/About"},
+            "AltSInAPullDown", {kKeyDown, kKeyDown, kAltS}, 20, MenuCmd::Shell, 0x9F, "File/About"},
         EndCase{"AltQInAPullDown",
                 {kKeyLeft, kKeyDown, kKeyDown, kAltQ},
                 14,
-                MenuCmdQuit,
+                MenuCmd::Quit,
                 0x90,
                 "Mail/KorMail  -toss"},
-        EndCase{"AltXOnTheBar", {kKeyRight, kAltX}, 51, MenuCmdQuit, 0xAD, "KorUtils"},
+        EndCase{"AltXOnTheBar", {kKeyRight, kAltX}, 51, MenuCmd::Quit, 0xAD, "KorUtils"},
         EndCase{"HotLetterPChoosesSetup",
                 {kKeyDown, kKeyDown, Letter('p')},
                 33,
-                MenuCmdSelect,
+                MenuCmd::Select,
                 13,
                 "File/Setup"},
-        EndCase{"HotLetterUpperCase", {kKeyDown, Letter('P')}, 33, MenuCmdSelect, 13, "File/Setup"},
+        EndCase{
+            "HotLetterUpperCase", {kKeyDown, Letter('P')}, 33, MenuCmd::Select, 13, "File/Setup"},
         EndCase{"HotLetterOChoosesKorFile",
                 {kKeyRight, kKeyDown, Letter('o')},
                 17,
-                MenuCmdSelect,
+                MenuCmd::Select,
                 13,
                 "KorUtils/KorFile"},
         EndCase{"HotLetterGChoosesLogon",
                 {kKeyRight, kKeyDown, Letter('g')},
                 30,
-                MenuCmdSelect,
+                MenuCmd::Select,
                 13,
                 "KorUtils/Logon"},
         EndCase{"BarHotLetterThenPullDownHotLetter",
                 {Letter('m'), Letter('s')},
                 13,
-                MenuCmdSelect,
+                MenuCmd::Select,
                 13,
                 "Mail/KorMail  -scan"}));
 
@@ -201,12 +202,12 @@ TEST_F(MainMenuChooseTest, ALetterLeavesSelectAndEnterUntilTheNextKey) {
   Script({kKeyDown, Letter('z'), Letter('m'), kAltQ});
   Choose();
   ASSERT_EQ(reads.size(), 4u);
-  EXPECT_EQ(reads[2].lastCommand, MenuCmdSelect);  // after z, which nothing carries
+  EXPECT_EQ(reads[2].lastCommand, MenuCmd::Select);  // after z, which nothing carries
   EXPECT_EQ(reads[2].lastChar, 13);
-  EXPECT_EQ(reads[3].lastCommand, MenuCmdSelect);
+  EXPECT_EQ(reads[3].lastCommand, MenuCmd::Select);
   EXPECT_EQ(reads[3].lastChar, 13);
   EXPECT_EQ(reads[2].screen, reads[1].screen);
-  EXPECT_EQ(MenuLastCommand(), MenuCmdQuit);
+  EXPECT_EQ(MenuLastCommand(), MenuCmd::Quit);
 }
 
 TEST_F(MainMenuChooseTest, TheMenuCarriesOnWhereTheLastChoiceStopped) {
@@ -225,11 +226,11 @@ TEST_F(MainMenuChooseTest, ASelectCharacterEndsTheChoiceBeforeItsHotLetter) {
   BuildAppMenu(selectChars);
   Script({kKeyDown, kKeyDown, Letter('p')});
   EXPECT_EQ(Choose(), 20u);  // About, not Setup
-  EXPECT_EQ(MenuLastCommand(), MenuCmdChar);
+  EXPECT_EQ(MenuLastCommand(), MenuCmd::Char);
   EXPECT_EQ(lastChar, 'p');
   Script({kKeyF1});
   EXPECT_EQ(ChooseAndShow(), 20u);
-  EXPECT_EQ(MenuLastCommand(), MenuCmdChar);
+  EXPECT_EQ(MenuLastCommand(), MenuCmd::Char);
   EXPECT_EQ(lastChar, 0xBB);
 }
 
@@ -241,7 +242,7 @@ TEST_P(MainMenuExtraCommandTest, AnExtraCommandEndsTheChoiceWithTheCurrentEntry)
   ASSERT_TRUE(AddCommand(MenuKeyTable(), kMenuKeyTableSize - 1, GetParam(), 1, kF2, 0));
   Script({kKeyRight, kKeyDown, kKeyDown, kF2});
   EXPECT_EQ(Choose(), 21u);
-  EXPECT_EQ(MenuLastCommand(), GetParam());
+  EXPECT_EQ(CommandByte(MenuLastCommand()), GetParam());
   EXPECT_EQ(lastChar, 0x3C | 0x80);
 }
 
@@ -330,7 +331,7 @@ TEST_P(MainMenuClickTest, AClickHitsTheEntryUnderTheEvent) {
   if (c.key == 0) Script({kAltQ});
   const std::uint32_t key = Choose();
   EXPECT_EQ(key, c.key == 0 ? menu->active->current->key : c.key);
-  EXPECT_EQ(MenuLastCommand(), c.key == 0 ? MenuCmdQuit : MenuCmdSelect);
+  EXPECT_EQ(MenuLastCommand(), c.key == 0 ? MenuCmd::Quit : MenuCmd::Select);
   if (c.key != 0) {
     EXPECT_EQ(lastChar, 13);
   }
@@ -410,7 +411,7 @@ TEST_F(MainMenuChooseTest, AClickThatOnlyMovesLeavesTheButtonInLastChar) {
   Script({kAltQ});
   Choose();
   ASSERT_EQ(reads.size(), 3u);
-  EXPECT_EQ(reads[2].lastCommand, MenuCmdClick);
+  EXPECT_EQ(reads[2].lastCommand, MenuCmd::Click);
   EXPECT_EQ(reads[2].lastChar, 0xEF);
 }
 
@@ -423,7 +424,7 @@ TEST_F(MainMenuChooseTest, AMenuWhoseBuildingFailedQuitsAtOnce) {
   ASSERT_NE(menu, nullptr);
   MenuShow(menu.get());
   EXPECT_EQ(Choose(), 0u);
-  EXPECT_EQ(MenuLastCommand(), MenuCmdQuit);
+  EXPECT_EQ(MenuLastCommand(), MenuCmd::Quit);
   EXPECT_EQ(lastChar, 0);
   EXPECT_TRUE(reads.empty());
 }
@@ -436,7 +437,7 @@ TEST_F(MainMenuChooseTest, ARunOutOfMemoryInsideTheLoopEndsItAtTheNextTurn) {
   Script({kKeyRight, kKeyDown});
   EXPECT_EQ(Choose(), 0u);
   EXPECT_TRUE(MenuError());
-  EXPECT_EQ(MenuLastCommand(), MenuCmdQuit);
+  EXPECT_EQ(MenuLastCommand(), MenuCmd::Quit);
   EXPECT_EQ(lastChar, 0);
   EXPECT_EQ(reads.size(), 2u);  // no key read after the failure
   EXPECT_EQ(Path(), "KorUtils");

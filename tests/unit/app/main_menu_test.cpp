@@ -71,7 +71,7 @@ TEST_F(MainMenuTest, HotLettersChooseTheirItems) {
   for (const HotCase& c : cases) {
     MenuErase(menu.get(), true);
     EXPECT_EQ(Choose({static_cast<Key>(c.bar), static_cast<Key>(c.letter)}), c.key) << c.help;
-    EXPECT_EQ(MenuLastCommand(), MenuCmdSelect);
+    EXPECT_EQ(MenuLastCommand(), MenuCmd::Select);
     std::string help = c.help;
     help.resize(kScreenCols, ' ');
     EXPECT_EQ(test::RowText(25), help);

@@ -67,7 +67,7 @@ EntryField& EntryEditTest::Field(std::uint16_t id) {
   return *field;
 }
 
-std::uint8_t EntryEditTest::EditOne(std::uint16_t id, std::uint8_t mode) {
+EntryCmd EntryEditTest::EditOne(std::uint16_t id, EntryMode mode) {
   EntryField& field = Field(id);
   screen.current = &field;
   screen.currentId = id;

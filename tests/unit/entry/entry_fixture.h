@@ -57,7 +57,7 @@ class EntryEditTest : public test::ComponentTest {
   void ReportErrors();
   EntryField& Field(std::uint16_t id);
   // Loads the field from its variable and edits it alone.
-  std::uint8_t EditOne(std::uint16_t id, std::uint8_t mode = kEntryModeEnter);
+  EntryCmd EditOne(std::uint16_t id, EntryMode mode = EntryMode::Enter);
   int Beeps() const { return static_cast<int>(backend.Tones().size()); }
 
  public:

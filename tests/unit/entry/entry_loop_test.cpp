@@ -33,7 +33,7 @@ using Ids = std::vector<std::uint16_t>;
 
 TEST_F(EntryLoopTest, DrawsEveryPromptAndFieldAndEditsInTheEditColour) {
   Script({kKeyEsc});
-  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmdQuit);
+  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmd::Quit);
   ASSERT_EQ(reads.size(), 1u);
   EXPECT_EQ(reads[0].row.substr(11, 20), "Screen saver   : 5  ");
   EXPECT_EQ(RowText(9, 12, 33), "Time picture   : Hh:mm");
@@ -47,7 +47,7 @@ TEST_F(EntryLoopTest, DrawsEveryPromptAndFieldAndEditsInTheEditColour) {
 
 TEST_F(EntryLoopTest, AStartIdBeyondTheFieldsStartsAtTheFirst) {
   Script({kKeyEsc});
-  EXPECT_EQ(EntryEdit(screen, 9, false), EntryCmdQuit);
+  EXPECT_EQ(EntryEdit(screen, 9, false), EntryCmd::Quit);
   EXPECT_EQ(hookIds, Ids{0});
   EXPECT_EQ(reads[0].cursor.row, 8);
 }
@@ -55,11 +55,11 @@ TEST_F(EntryLoopTest, AStartIdBeyondTheFieldsStartsAtTheFirst) {
 TEST_F(EntryLoopTest, EnterOnTheLastFieldStaysAndF10Returns43) {
   SetCountedText(switches[6], "abc");
   Script({kKeyHome, kKeyEnter, kKeyF10});
-  EXPECT_EQ(EntryEdit(screen, 8, false), EntryCmdDone);
+  EXPECT_EQ(EntryEdit(screen, 8, false), EntryCmd::Done);
   EXPECT_EQ(hookIds, Ids{8});  // never left, so not entered again at the text end
   ASSERT_EQ(reads.size(), 3u);
   EXPECT_EQ(reads[2].cursor.col, kFieldCol);
-  EXPECT_EQ(EntryLastCommand(), EntryCmdDone);
+  EXPECT_EQ(EntryLastCommand(), EntryCmd::Done);
 }
 
 TEST_F(EntryLoopTest, TheFirstFieldCannotBeLeftBackwards) {
@@ -92,7 +92,7 @@ TEST_F(EntryLoopTest, LeftFromTheStartEntersThePreviousFieldAtItsEnd) {
 
 TEST_F(EntryLoopTest, EscKeepsWhatEarlierFieldsStored) {
   Script({Letter('7'), kKeyEnter, Letter('s'), kKeyEnter, Letter('q'), kKeyEsc});
-  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmdQuit);
+  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmd::Quit);
   EXPECT_EQ(minutes, 7);
   EXPECT_EQ(CountedText(timePicture), "Hh:mms");
   EXPECT_EQ(CountedText(switches[0]), "-a");
@@ -100,7 +100,7 @@ TEST_F(EntryLoopTest, EscKeepsWhatEarlierFieldsStored) {
 
 TEST_F(EntryLoopTest, BlankMinutesAreRefusedAndEscLeavesTheVariable) {
   Script({CtrlKey('Y'), kKeyEnter, kKeyEsc});
-  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmdQuit);
+  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmd::Quit);
   EXPECT_EQ(backend.Tones(), std::vector<int>{700});
   EXPECT_EQ(ReadIds(), (Ids{0, 0, 0}));
   EXPECT_EQ(hookIds, (Ids{0, 0}));  // again after the refusal, to rewrite its help line
@@ -110,7 +110,7 @@ TEST_F(EntryLoopTest, BlankMinutesAreRefusedAndEscLeavesTheVariable) {
 
 TEST_F(EntryLoopTest, InsertModeCarriesIntoTheNextField) {
   Script({kKeyIns, kKeyEnter, kKeyHome, Letter('m'), kKeyF10});
-  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmdDone);
+  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmd::Done);
   ASSERT_EQ(reads.size(), 5u);
   EXPECT_EQ(reads[2].cursor.shape, CursorShape::Underline);
   EXPECT_EQ(CountedText(timePicture), "mh:mm");
@@ -133,7 +133,7 @@ class EntryEndingTest : public EntryLoopTest, public ::testing::WithParamInterfa
 
 TEST_P(EntryEndingTest, StoresTheFieldAndReturnsTheCommand) {
   Script({Letter('4'), GetParam().key});
-  EXPECT_EQ(EntryEdit(screen, 0, false), GetParam().command);
+  EXPECT_EQ(CommandByte(EntryEdit(screen, 0, false)), GetParam().command);
   EXPECT_EQ(minutes, 4);
 }
 
@@ -146,12 +146,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, EntryEndingTest,
 
 TEST_F(EntryLoopTest, CtrlKCtrlDIsDone) {
   Script({CtrlKey('K'), Letter('d')});
-  EXPECT_EQ(EntryEdit(screen, 3, false), EntryCmdDone);
+  EXPECT_EQ(EntryEdit(screen, 3, false), EntryCmd::Done);
 }
 
 TEST_F(EntryLoopTest, CtrlBreakQuitsLikeEscWithTheBreakCheckBackOn) {
   Script({Letter('4'), kKeyBreak});
-  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmdQuit);
+  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmd::Quit);
   EXPECT_EQ(minutes, 5);
   EXPECT_FALSE(reads[1].breakCheck);
   EXPECT_TRUE(BreakCheck());
@@ -169,21 +169,21 @@ class RequiredTest : public EntryLoopTest {
 
 TEST_F(RequiredTest, EnterOnTheBlankFieldIsRefusedEscIsNot) {
   Script({kKeyEnter, kKeyEsc});
-  EXPECT_EQ(EntryEdit(screen, 3, false), EntryCmdQuit);
+  EXPECT_EQ(EntryEdit(screen, 3, false), EntryCmd::Quit);
   EXPECT_EQ(errors, (std::vector<EntryError>{{6, "Field is required."}}));
   EXPECT_EQ(ReadIds(), (Ids{3, 3}));
 }
 
 TEST_F(RequiredTest, F10ElsewhereMakesTheBlankFieldCurrent) {
   Script({kKeyF10, kKeyEsc});
-  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmdQuit);
+  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmd::Quit);
   EXPECT_EQ(errors, (std::vector<EntryError>{{6, "Field is required."}}));
   EXPECT_EQ(hookIds, (Ids{0, 3}));
 }
 
 TEST_F(RequiredTest, FilledRequiredFieldLetsF10End) {
   Script({Letter('x'), kKeyF10});
-  EXPECT_EQ(EntryEdit(screen, 3, false), EntryCmdDone);
+  EXPECT_EQ(EntryEdit(screen, 3, false), EntryCmd::Done);
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(CountedText(switches[1]), "x");
 }
@@ -201,23 +201,23 @@ TEST_F(EntryLoopTest, APreEditHookThatMovesTheEditTakesEffectBeforeAnyKey) {
 }
 
 TEST_F(EntryLoopTest, WrapOneGoesRound) {
-  screen.wrap = kEntryWrapRound;
+  screen.wrap = EntryWrap::Round;
   Script({kKeyEnter, kKeyLeft, kKeyEsc});
   EntryEdit(screen, 8, false);
   EXPECT_EQ(hookIds, (Ids{8, 0, 8}));
 }
 
 TEST_F(EntryLoopTest, WrapTwoEndsWithPageDownAndPageUp) {
-  screen.wrap = kEntryWrapEndEdit;
+  screen.wrap = EntryWrap::EndEdit;
   Script({kKeyEnter});
-  EXPECT_EQ(EntryEdit(screen, 8, false), EntryCmdPageDown);
+  EXPECT_EQ(EntryEdit(screen, 8, false), EntryCmd::PageDown);
   Script({kKeyUp});
-  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmdPageUp);
+  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmd::PageUp);
 }
 
 TEST_F(EntryLoopTest, ReadOnlyMovesButStoresNothing) {
   Script({Letter('7'), kKeyEnter, CtrlKey('Y'), kKeyEsc});
-  EXPECT_EQ(EntryEdit(screen, 0, true), EntryCmdQuit);
+  EXPECT_EQ(EntryEdit(screen, 0, true), EntryCmd::Quit);
   EXPECT_EQ(hookIds, (Ids{0, 1}));
   EXPECT_EQ(minutes, 5);
   EXPECT_EQ(CountedText(timePicture), "Hh:mm");
@@ -242,9 +242,9 @@ TEST_F(EntryLoopTest, PostEditHookSeesTheFieldLeft) {
 TEST(EntryEditStartTest, AScreenNeverInitialisedOrAllProtectedGivesZero) {
   EntryScreensInit();
   EntryScreen screen;
-  EXPECT_EQ(EntryEdit(screen, 0, false), 0);
+  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmd::None);
   EntryInit(screen);
-  EXPECT_EQ(EntryEdit(screen, 0, false), 0);
+  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmd::None);
 }
 
 class OneFieldTest : public EntryEditTest {
@@ -258,9 +258,9 @@ class OneFieldTest : public EntryEditTest {
 
 TEST_F(OneFieldTest, OnlyEnterLeavesAndEndsWithPageDown) {
   Script({kKeyDown, kKeyUp, kKeyLeft, kKeyTab, kKeyEnter});
-  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmdPageDown);
+  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmd::PageDown);
   EXPECT_EQ(reads.size(), 5u);
-  EXPECT_EQ(screen.wrap, kEntryWrapEndEdit);
+  EXPECT_EQ(screen.wrap, EntryWrap::EndEdit);
 }
 
 }  // namespace
@@ -303,13 +303,13 @@ TEST_F(EntryLoopTest, AClickMakesTheFieldUnderItCurrentAndBesideEveryFieldDoesNo
   Mouse().eventCol = 14;
   Mouse().eventRow = 15;
   Script({kMouseLeft, kKeyEsc});
-  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmdQuit);
+  EXPECT_EQ(EntryEdit(screen, 0, false), EntryCmd::Quit);
   EXPECT_EQ(hookIds, (Ids{0, 5}));
   hookIds.clear();
   Mouse().eventCol = 40;
   Mouse().eventRow = 10;
   Script({kMouseLeft, kKeyEsc});
-  EXPECT_EQ(EntryEdit(screen, 1, false), EntryCmdQuit);
+  EXPECT_EQ(EntryEdit(screen, 1, false), EntryCmd::Quit);
   EXPECT_EQ(hookIds, Ids{1});
 }
 

@@ -68,14 +68,14 @@ class EntryScreenTest : public test::ComponentTest {
 
 TEST_F(EntryScreenTest, InitMakesAnEmptyScreenOverTheWholeScreen) {
   TextAttrSet(0x1E);
-  screen.wrap = kEntryWrapEndEdit;
+  screen.wrap = EntryWrap::EndEdit;
   screen.readOnly = true;
   EntryInit(screen);
   EXPECT_EQ(screen.marker, 11058u);
   EXPECT_EQ(screen.count, 0);
   EXPECT_EQ(screen.first, nullptr);
   EXPECT_EQ(screen.last, nullptr);
-  EXPECT_EQ(screen.wrap, kEntryWrapStay);
+  EXPECT_EQ(screen.wrap, EntryWrap::Stay);
   EXPECT_FALSE(screen.readOnly);
   EXPECT_FALSE(screen.preEditHook);
   EXPECT_EQ(screen.left, 1);

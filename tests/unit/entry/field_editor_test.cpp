@@ -31,131 +31,137 @@ struct EditCase {
   std::string initial;  // the string variable of fields 1 and 2; field 0 holds 5
   std::vector<Key> keys;
   std::string text;  // the field's edit text afterwards, without its trailing blanks
-  std::uint8_t command;
+  EntryCmd command;
 };
 
 const std::string k50a(50, 'a');
 
 const EditCase kEditCases[] = {
-    {"FirstDigitClearsTheMinutes", 0, 0, "", {Letter('1'), kKeyEnter}, "1", EntryCmdEnter},
+    {"FirstDigitClearsTheMinutes", 0, 0, "", {Letter('1'), kKeyEnter}, "1", EntryCmd::Enter},
     {"ThreeDigitsFillAndLeaveForwards",
      0,
      0,
      "",
      {Letter('1'), Letter('2'), Letter('0')},
      "120",
-     EntryCmdEnter},
+     EntryCmd::Enter},
     {"LetterIgnoredButEndsTheFirstKey",
      0,
      0,
      "",
      {Letter('a'), Letter('7'), kKeyEnter},
      "75",
-     EntryCmdEnter},
+     EntryCmd::Enter},
     {"TimePictureTakesOnlyItsSet",
      1,
      0,
      "",
      {Letter('x'), Letter('h'), Letter(':'), Letter(' '), Letter('m'), kKeyEnter},
      "h: m",
-     EntryCmdEnter},
+     EntryCmd::Enter},
     {"FullFieldWithoutPushRefusesInsert",
      2,
      FoInsertPush,
      k50a,
      {kKeyHome, Letter('b'), kKeyEnter},
      k50a,
-     EntryCmdEnter},
+     EntryCmd::Enter},
     {"FullFieldWithPushLosesTheLastChar",
      2,
      0,
      std::string(49, 'a') + "z",
      {kKeyHome, Letter('b'), kKeyEnter},
      "b" + std::string(49, 'a'),
-     EntryCmdEnter},
+     EntryCmd::Enter},
     {"DeleteToEndOnTheLastPositionKeepsAll",
      2,
      0,
      k50a,
      {kKeyEnd, kKeyCtrlEnd, kKeyEnter},
      k50a,
-     EntryCmdEnter},
+     EntryCmd::Enter},
     {"DeleteToEndBlanksTheRest",
      2,
      0,
      "abcdef",
      {kKeyHome, kKeyRight, kKeyRight, kKeyCtrlEnd, kKeyEnter},
      "ab",
-     EntryCmdEnter},
+     EntryCmd::Enter},
     {"DeleteToStartMovesTheRestLeft",
      2,
      0,
      "abcdef",
      {kKeyHome, kKeyRight, kKeyRight, kKeyCtrlHome, Letter('x'), kKeyEnter},
      "xcdef",
-     EntryCmdEnter},
+     EntryCmd::Enter},
     {"WordRightThenDeleteWord",
      2,
      0,
      "one two three",
      {kKeyHome, kKeyCtrlRight, CtrlKey('T'), kKeyEnter},
      "one three",
-     EntryCmdEnter},
+     EntryCmd::Enter},
     {"WordLeftFromTheEndThenDeleteWord",
      2,
      0,
      "one two three",
      {kKeyEnd, kKeyCtrlLeft, CtrlKey('T'), kKeyEnter},
      "one two",
-     EntryCmdEnter},
+     EntryCmd::Enter},
     {"DeleteWordOnBlanksBeforeText",
      2,
      0,
      "    b",
      {kKeyHome, CtrlKey('T'), kKeyEnter},
      "b",
-     EntryCmdEnter},
+     EntryCmd::Enter},
     {"DeleteWordKeepsBlanksBeforeTheLastPosition",
      2,
      0,
      std::string(49, ' ') + "z",
      {kKeyHome, CtrlKey('T'), kKeyEnter},
      std::string(49, ' ') + "z",
-     EntryCmdEnter},
-    {"BackspaceAtTheEnd", 2, 0, "abc", {kKeyBackspace, kKeyEnter}, "ab", EntryCmdEnter},
-    {"DeleteUnderTheCursor", 2, 0, "abc", {kKeyHome, kKeyDel, kKeyEnter}, "bc", EntryCmdEnter},
-    {"ClearFieldThenType", 2, 0, "abc", {CtrlKey('Y'), Letter('q'), kKeyEnter}, "q", EntryCmdEnter},
+     EntryCmd::Enter},
+    {"BackspaceAtTheEnd", 2, 0, "abc", {kKeyBackspace, kKeyEnter}, "ab", EntryCmd::Enter},
+    {"DeleteUnderTheCursor", 2, 0, "abc", {kKeyHome, kKeyDel, kKeyEnter}, "bc", EntryCmd::Enter},
+    {"ClearFieldThenType",
+     2,
+     0,
+     "abc",
+     {CtrlKey('Y'), Letter('q'), kKeyEnter},
+     "q",
+     EntryCmd::Enter},
     {"RestoreGivesBackTheStartingText",
      2,
      0,
      "abc",
      {Letter('d'), CtrlKey('R'), kKeyEnter},
      "abc",
-     EntryCmdEnter},
+     EntryCmd::Enter},
     {"OvertypeReplaces",
      2,
      0,
      "abc",
      {kKeyIns, kKeyHome, Letter('x'), kKeyEnter},
      "xbc",
-     EntryCmdEnter},
+     EntryCmd::Enter},
     {"CtrlPTypesTheNextKey",
      2,
      0,
      "ab",
      {CtrlKey('P'), CtrlKey('A'), kKeyEnter},
      "ab\x01",
-     EntryCmdEnter},
+     EntryCmd::Enter},
     {"EscThrowsTheChangesAway",
      2,
      0,
      "abc",
      {Letter('d'), kKeyBackspace, kKeyHome, kKeyEsc},
      "abc",
-     EntryCmdQuit},
-    {"LeftAtTheStartLeavesBackwards", 2, 0, "ab", {kKeyHome, kKeyLeft}, "ab", EntryCmdLeft},
-    {"RightAtTheEndLeavesForwards", 2, 0, k50a, {kKeyEnd, kKeyRight}, k50a, EntryCmdRight},
-    {"PageDownLeaves", 2, 0, "ab", {Letter('c'), kKeyPgDn}, "abc", EntryCmdPageDown},
+     EntryCmd::Quit},
+    {"LeftAtTheStartLeavesBackwards", 2, 0, "ab", {kKeyHome, kKeyLeft}, "ab", EntryCmd::Left},
+    {"RightAtTheEndLeavesForwards", 2, 0, k50a, {kKeyEnd, kKeyRight}, k50a, EntryCmd::Right},
+    {"PageDownLeaves", 2, 0, "ab", {Letter('c'), kKeyPgDn}, "abc", EntryCmd::PageDown},
 };
 
 class FieldEditCaseTest : public FieldEditorTest, public ::testing::WithParamInterface<EditCase> {};
@@ -190,7 +196,7 @@ TEST_F(FieldEditorTest, EndOnAFullWideFieldShowsTheLastFortyPositions) {
 
 struct ModeCase {
   const char* name;
-  std::uint8_t mode;
+  EntryMode mode;
   int cursorCol;
 };
 
@@ -206,16 +212,17 @@ TEST_P(FieldModeTest, PlacesTheCursor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, FieldModeTest,
-    ::testing::Values(ModeCase{"EnteredAtTheTextEnd", 0, EntryEditTest::kFieldCol + 13},
-                      ModeCase{"FromTheRightAtTheWidth", 1, EntryEditTest::kFieldCol + 39},
-                      ModeCase{"BackTabAtTheLastSegment", 2, EntryEditTest::kFieldCol},
-                      ModeCase{"WordLeftAtTheLastWord", 3, EntryEditTest::kFieldCol + 8}),
+    ::testing::Values(
+        ModeCase{"EnteredAtTheTextEnd", EntryMode::Enter, EntryEditTest::kFieldCol + 13},
+        ModeCase{"FromTheRightAtTheWidth", EntryMode::FromRight, EntryEditTest::kFieldCol + 39},
+        ModeCase{"BackTabAtTheLastSegment", EntryMode::BackTab, EntryEditTest::kFieldCol},
+        ModeCase{"WordLeftAtTheLastWord", EntryMode::WordLeft, EntryEditTest::kFieldCol + 8}),
     CaseName());
 
 TEST_F(FieldEditorTest, BlankMinutesAreRefusedUntilEsc) {
   ReportErrors();
   Script({CtrlKey('Y'), kKeyEnter, kKeyEsc});
-  EXPECT_EQ(EditOne(0), EntryCmdQuit);
+  EXPECT_EQ(EditOne(0), EntryCmd::Quit);
   EXPECT_EQ(errors, (std::vector<EntryError>{{4, "Invalid number format."}}));
   ASSERT_EQ(reads.size(), 3u);
   EXPECT_EQ(reads[2].row.substr(kFieldCol - 1, 3), "   ");  // the refused text stays shown
@@ -227,7 +234,7 @@ TEST_F(FieldEditorTest, BlankMinutesAreRefusedUntilEsc) {
 TEST_F(FieldEditorTest, RefusalWithoutAnErrorHookBeepsAndCallsThePreEditHook) {
   WatchHooks();
   Script({CtrlKey('Y'), kKeyEnter, Letter('3'), kKeyEnter});
-  EXPECT_EQ(EditOne(0), EntryCmdEnter);
+  EXPECT_EQ(EditOne(0), EntryCmd::Enter);
   EXPECT_EQ(backend.Tones(), std::vector<int>{700});
   EXPECT_EQ(hookIds, std::vector<std::uint16_t>{0});
   EXPECT_EQ(Field(0).text, "3  ");
@@ -238,7 +245,7 @@ TEST_F(FieldEditorTest, ALoadedCharOutsideTheSetIsRefusedWithTheCursorOnIt) {
   ReportErrors();
   SetCountedText(timePicture, "Hh:xx");
   Script({kKeyEnter, kKeyHome, kKeyEsc});
-  EXPECT_EQ(EditOne(1), EntryCmdQuit);
+  EXPECT_EQ(EditOne(1), EntryCmd::Quit);
   EXPECT_EQ(errors, (std::vector<EntryError>{{9, "Illegal character entered."}}));
   ASSERT_EQ(reads.size(), 3u);
   EXPECT_EQ(reads[1].cursor.col, kFieldCol + 3);
@@ -268,7 +275,7 @@ TEST_F(FieldEditorTest, ControlCharIsRefusedWhenItWouldNotShow) {
 
 TEST_F(FieldEditorTest, BreakCheckIsOffWhileEditingAndBackAfter) {
   Script({kKeyBreak});
-  EXPECT_EQ(EditOne(2), EntryCmdQuit);
+  EXPECT_EQ(EditOne(2), EntryCmd::Quit);
   ASSERT_EQ(reads.size(), 1u);
   EXPECT_FALSE(reads[0].breakCheck);
   EXPECT_TRUE(BreakCheck());
@@ -287,8 +294,8 @@ TEST_F(FieldEditorTest, HelpGoesToTheHelpSlotWithTheFieldsTopic) {
 }
 
 TEST_F(FieldEditorTest, APendingCommandIsCarriedOutBeforeAnyKey) {
-  EntryLastCommand() = EntryCmdDone;
-  EXPECT_EQ(EditOne(2), EntryCmdDone);
+  EntryLastCommand() = EntryCmd::Done;
+  EXPECT_EQ(EditOne(2), EntryCmd::Done);
   EXPECT_TRUE(reads.empty());
 }
 
@@ -296,7 +303,7 @@ TEST_F(FieldEditorTest, ReadOnlyScreenOnlyMoves) {
   screen.readOnly = true;
   SetCountedText(switches[0], "abc");
   Script({Letter('x'), kKeyBackspace, CtrlKey('Y'), kKeyEnter});
-  EXPECT_EQ(EditOne(2), EntryCmdEnter);
+  EXPECT_EQ(EditOne(2), EntryCmd::Enter);
   EXPECT_EQ(Field(2).text, Padded("abc", 50));
 }
 
@@ -314,7 +321,7 @@ class SegmentTest : public EntryEditTest {
 
 TEST_F(SegmentTest, TabAndBackTabGoBySegmentsAndLeaveAtTheEnds) {
   Script({kKeyTab, Letter('z'), kKeyShiftTab, kKeyShiftTab});
-  EXPECT_EQ(EditOne(0), EntryCmdBackTab);
+  EXPECT_EQ(EditOne(0), EntryCmd::BackTab);
   EXPECT_EQ(Field(0).text, "ab-zc");
   ASSERT_EQ(reads.size(), 4u);
   EXPECT_EQ(reads[1].cursor.col, 13);
@@ -323,7 +330,7 @@ TEST_F(SegmentTest, TabAndBackTabGoBySegmentsAndLeaveAtTheEnds) {
 
 TEST_F(SegmentTest, TabInTheLastSegmentLeaves) {
   Script({kKeyTab, kKeyTab});
-  EXPECT_EQ(EditOne(0), EntryCmdTab);
+  EXPECT_EQ(EditOne(0), EntryCmd::Tab);
 }
 
 TEST_F(SegmentTest, TypingSkipsTheLiteral) {
@@ -350,7 +357,7 @@ class LiteralsOnlyTest : public EntryEditTest, public ::testing::WithParamInterf
 
 TEST_P(LiteralsOnlyTest, DeletingChangesNothing) {
   Script({GetParam(), kKeyEnter});
-  EXPECT_EQ(EditOne(0), EntryCmdEnter);
+  EXPECT_EQ(EditOne(0), EntryCmd::Enter);
   EXPECT_EQ(Field(0).text, kLiterals);
   EXPECT_EQ(Field(0).options2 & Fo2Modified, 0);
 }

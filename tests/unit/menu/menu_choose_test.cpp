@@ -65,23 +65,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "A/a3"}));
 
 TEST_F(MenuChooseTest, TheKeyTableBindsTheMenuCommands) {
-  const std::vector<std::pair<Key, std::uint8_t>> bindings = {
-      {kKeyUp, MenuCmdUp},         {kKeyDown, MenuCmdDown},    {kKeyLeft, MenuCmdLeft},
-      {kKeyRight, MenuCmdRight},   {kKeyEsc, MenuCmdEscape},   {kMouseRight, MenuCmdEscape},
-      {kKeyEnter, MenuCmdSelect},  {kKeyF1, MenuCmdHelp},      {kMouseLeftRight, MenuCmdHelp},
-      {kKeyHome, MenuCmdHome},     {kKeyEnd, MenuCmdEnd},      {kMouseLeft, MenuCmdClick},
-      {kAltQ, MenuCmdQuit},        {kAltX, MenuCmdQuit},       {kAltS, MenuCmdShell},
-      {kMouseMiddle, MenuCmdNone}, {Letter('a'), MenuCmdChar},
+  const std::vector<std::pair<Key, MenuCmd>> bindings = {
+      {kKeyUp, MenuCmd::Up},         {kKeyDown, MenuCmd::Down},    {kKeyLeft, MenuCmd::Left},
+      {kKeyRight, MenuCmd::Right},   {kKeyEsc, MenuCmd::Escape},   {kMouseRight, MenuCmd::Escape},
+      {kKeyEnter, MenuCmd::Select},  {kKeyF1, MenuCmd::Help},      {kMouseLeftRight, MenuCmd::Help},
+      {kKeyHome, MenuCmd::Home},     {kKeyEnd, MenuCmd::End},      {kMouseLeft, MenuCmd::Click},
+      {kAltQ, MenuCmd::Quit},        {kAltX, MenuCmd::Quit},       {kAltS, MenuCmd::Shell},
+      {kMouseMiddle, MenuCmd::None}, {Letter('a'), MenuCmd::Char},
   };
   for (const auto& [key, command] : bindings) {
     Key last = 0;
-    EXPECT_EQ(ReadCommand(
+    EXPECT_EQ(ReadTableCommand<MenuCmd>(
                   MenuKeyTable(), [key = key] { return key; }, last),
               command)
         << key;
   }
   // 59 bytes used: 31 bytes stay free for bindings added at run time.
-  EXPECT_EQ(MenuKeyTable()[57], MenuCmdShell);
+  EXPECT_EQ(MenuKeyTable()[57], CommandByte(MenuCmd::Shell));
   for (std::size_t i = 58; i < kMenuKeyTableSize; ++i) EXPECT_EQ(MenuKeyTable()[i], 0) << i;
 }
 
@@ -98,7 +98,7 @@ TEST_F(MenuChooseTest, TheHelpHookGetsTheMenuAndTheLowWordOfTheKey) {
   Choose();
   EXPECT_EQ(calls, (std::vector<std::tuple<int, MenuTree*, int>>{{3, menu.get(), 0x2345},
                                                                  {3, menu.get(), 0x2345}}));
-  EXPECT_EQ(MenuLastCommand(), MenuCmdQuit);
+  EXPECT_EQ(MenuLastCommand(), MenuCmd::Quit);
 }
 
 // --- Pull-downs opened as soon as the highlight reaches them.
@@ -212,7 +212,7 @@ TEST_F(MenuChooseTest, AClickAsideClosesThePullDownWhereAsked) {
   Script({kAltQ});
   ChooseAndShow();
   EXPECT_EQ(Path(), "A");
-  EXPECT_EQ(MenuLastCommand(), MenuCmdQuit);
+  EXPECT_EQ(MenuLastCommand(), MenuCmd::Quit);
 }
 
 }  // namespace
@@ -231,24 +231,24 @@ TEST_P(MenuKeysTest, ReadAsTheirCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, MenuKeysTest,
-    ::testing::Values(KeyCommandCase{"Up", {kKeyUp}, MenuCmdUp},
-                      KeyCommandCase{"Down", {kKeyDown}, MenuCmdDown},
-                      KeyCommandCase{"Left", {kKeyLeft}, MenuCmdLeft},
-                      KeyCommandCase{"Right", {kKeyRight}, MenuCmdRight},
-                      KeyCommandCase{"Esc", {kKeyEsc}, MenuCmdEscape},
-                      KeyCommandCase{"RightButton", {kMouseRight}, MenuCmdEscape},
-                      KeyCommandCase{"Enter", {kKeyEnter}, MenuCmdSelect},
-                      KeyCommandCase{"F1", {kKeyF1}, MenuCmdHelp},
-                      KeyCommandCase{"BothButtons", {kMouseLeftRight}, MenuCmdHelp},
-                      KeyCommandCase{"Home", {kKeyHome}, MenuCmdHome},
-                      KeyCommandCase{"End", {kKeyEnd}, MenuCmdEnd},
-                      KeyCommandCase{"LeftButton", {kMouseLeft}, MenuCmdClick},
-                      KeyCommandCase{"AltQ", {AltLetterKey('Q')}, MenuCmdQuit},
-                      KeyCommandCase{"AltX", {AltLetterKey('X')}, MenuCmdQuit},
-                      KeyCommandCase{"AltS", {AltLetterKey('S')}, MenuCmdShell},
-                      KeyCommandCase{"Letter", {Letter('m')}, MenuCmdChar},
-                      KeyCommandCase{"UnboundExtended", {kKeyPgDn}, MenuCmdNone},
-                      KeyCommandCase{"UnboundControl", {CtrlKey('B')}, MenuCmdNone}),
+    ::testing::Values(KeyCommandCase{"Up", {kKeyUp}, MenuCmd::Up},
+                      KeyCommandCase{"Down", {kKeyDown}, MenuCmd::Down},
+                      KeyCommandCase{"Left", {kKeyLeft}, MenuCmd::Left},
+                      KeyCommandCase{"Right", {kKeyRight}, MenuCmd::Right},
+                      KeyCommandCase{"Esc", {kKeyEsc}, MenuCmd::Escape},
+                      KeyCommandCase{"RightButton", {kMouseRight}, MenuCmd::Escape},
+                      KeyCommandCase{"Enter", {kKeyEnter}, MenuCmd::Select},
+                      KeyCommandCase{"F1", {kKeyF1}, MenuCmd::Help},
+                      KeyCommandCase{"BothButtons", {kMouseLeftRight}, MenuCmd::Help},
+                      KeyCommandCase{"Home", {kKeyHome}, MenuCmd::Home},
+                      KeyCommandCase{"End", {kKeyEnd}, MenuCmd::End},
+                      KeyCommandCase{"LeftButton", {kMouseLeft}, MenuCmd::Click},
+                      KeyCommandCase{"AltQ", {AltLetterKey('Q')}, MenuCmd::Quit},
+                      KeyCommandCase{"AltX", {AltLetterKey('X')}, MenuCmd::Quit},
+                      KeyCommandCase{"AltS", {AltLetterKey('S')}, MenuCmd::Shell},
+                      KeyCommandCase{"Letter", {Letter('m')}, MenuCmd::Char},
+                      KeyCommandCase{"UnboundExtended", {kKeyPgDn}, MenuCmd::None},
+                      KeyCommandCase{"UnboundControl", {CtrlKey('B')}, MenuCmd::None}),
     CaseName());
 
 // The table the bindings build, byte for byte as it was written by hand before.
@@ -256,21 +256,21 @@ TEST(MenuKeyTableTest, DefaultBindingsGiveTheTableBytes) {
   MenuInit();
   // clang-format off
   const std::vector<std::uint8_t> expected = {
-      0x03, 0x00, 0x48, MenuCmdUp,
-      0x03, 0x00, 0x50, MenuCmdDown,
-      0x03, 0x00, 0x4B, MenuCmdLeft,
-      0x03, 0x00, 0x4D, MenuCmdRight,
-      0x02, 0x1B, MenuCmdEscape,
-      0x03, 0x00, 0xEE, MenuCmdEscape,
-      0x02, 0x0D, MenuCmdSelect,
-      0x03, 0x00, 0x3B, MenuCmdHelp,
-      0x03, 0x00, 0xED, MenuCmdHelp,
-      0x03, 0x00, 0x47, MenuCmdHome,
-      0x03, 0x00, 0x4F, MenuCmdEnd,
-      0x03, 0x00, 0xEF, MenuCmdClick,
-      0x03, 0x00, 0x10, MenuCmdQuit,
-      0x03, 0x00, 0x2D, MenuCmdQuit,
-      0x03, 0x00, 0x1F, MenuCmdShell,
+      0x03, 0x00, 0x48, CommandByte(MenuCmd::Up),
+      0x03, 0x00, 0x50, CommandByte(MenuCmd::Down),
+      0x03, 0x00, 0x4B, CommandByte(MenuCmd::Left),
+      0x03, 0x00, 0x4D, CommandByte(MenuCmd::Right),
+      0x02, 0x1B, CommandByte(MenuCmd::Escape),
+      0x03, 0x00, 0xEE, CommandByte(MenuCmd::Escape),
+      0x02, 0x0D, CommandByte(MenuCmd::Select),
+      0x03, 0x00, 0x3B, CommandByte(MenuCmd::Help),
+      0x03, 0x00, 0xED, CommandByte(MenuCmd::Help),
+      0x03, 0x00, 0x47, CommandByte(MenuCmd::Home),
+      0x03, 0x00, 0x4F, CommandByte(MenuCmd::End),
+      0x03, 0x00, 0xEF, CommandByte(MenuCmd::Click),
+      0x03, 0x00, 0x10, CommandByte(MenuCmd::Quit),
+      0x03, 0x00, 0x2D, CommandByte(MenuCmd::Quit),
+      0x03, 0x00, 0x1F, CommandByte(MenuCmd::Shell),
   };
   // clang-format on
   EXPECT_TRUE(TableBytesAre(MenuKeyTable(), expected));

@@ -129,7 +129,7 @@ void MenuTest::ExpectMove(const MoveCase& c) {
   Script(c.keys);
   Script({kAltQ});
   Choose();
-  EXPECT_EQ(MenuLastCommand(), MenuCmdQuit);
+  EXPECT_EQ(MenuLastCommand(), MenuCmd::Quit);
   EXPECT_EQ(Path(), c.expected);
 }
 

@@ -58,7 +58,7 @@ void PrintTo(const MoveCase& c, std::ostream* os);
 
 // What the choice loop had left when it asked for a key.
 struct KeyRead {
-  std::uint8_t lastCommand = 0;
+  MenuCmd lastCommand = MenuCmd::None;
   std::uint8_t lastChar = 0;
   std::vector<Cell> screen;
   CursorState cursor;
