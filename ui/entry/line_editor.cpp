@@ -86,18 +86,18 @@ void DrawArea(const LineEdit& e) {
 }
 
 // Ctrl-P: refused where a control character could not be told from a letter.
-std::uint8_t ReadLiteral(const LineEdit& e) {
-  if (e.ctrlAttr == e.textAttr && e.options.ctrlAsLetters) return LineCmdNone;
+LineCmd ReadLiteral(const LineEdit& e) {
+  if (e.ctrlAttr == e.textAttr && e.options.ctrlAsLetters) return LineCmd::None;
   CursorSetShape(CursorShape::FullBlock);
   LineReadKey();
   CursorSetShape(ModeShape(e.insert));
-  return LineCmdChar;
+  return LineCmd::Char;
 }
 
-std::uint8_t ReadLineCommand(const LineEdit& e) {
-  std::uint8_t& command = LineLastCommandRef();
-  command = ReadCommand(LineKeyTable(), LineKeyReader(), LineLastKeyRef());
-  if (command == LineCmdLiteral) command = ReadLiteral(e);
+LineCmd ReadLineCommand(const LineEdit& e) {
+  LineCmd& command = LineLastCommandRef();
+  command = ReadTableCommand<LineCmd>(LineKeyTable(), LineKeyReader(), LineLastKeyRef());
+  if (command == LineCmd::Literal) command = ReadLiteral(e);
   return command;
 }
 
@@ -160,67 +160,67 @@ void Help() {
   if (LineHelpHook()) LineHelpHook()(kLineHelpComponent, nullptr, LineHelpIndex());
 }
 
-void PerformCommand(LineEdit& e, std::uint8_t command) {
+void PerformCommand(LineEdit& e, LineCmd command) {
   switch (command) {
-    case LineCmdChar:
+    case LineCmd::Char:
       Type(e, TypedChar(e));
       return;
-    case LineCmdAccept:
+    case LineCmd::Accept:
       e.done = true;
       return;
-    case LineCmdQuit:
+    case LineCmd::Quit:
       StartOver(e);
       e.escaped = e.done = true;
       return;
-    case LineCmdRestore:
+    case LineCmd::Restore:
       StartOver(e);
       return;
-    case LineCmdStart:
+    case LineCmd::Start:
       e.pos = 1;
       return;
-    case LineCmdEnd:
+    case LineCmd::End:
       e.pos = Length(e) + 1;
       return;
-    case LineCmdLeft:
+    case LineCmd::Left:
       if (e.pos > 1) --e.pos;
       return;
-    case LineCmdRight:
+    case LineCmd::Right:
       if (e.pos <= Length(e)) ++e.pos;
       return;
-    case LineCmdWordLeft:
+    case LineCmd::WordLeft:
       WordLeft(e);
       return;
-    case LineCmdWordRight:
+    case LineCmd::WordRight:
       WordRight(e);
       return;
-    case LineCmdDeleteLeft:
+    case LineCmd::DeleteLeft:
       DeleteLeft(e);
       return;
-    case LineCmdDeleteChar:
+    case LineCmd::DeleteChar:
       if (e.pos <= Length(e)) e.work.erase(Index(e.pos), 1);
       return;
-    case LineCmdDeleteToEnd:
+    case LineCmd::DeleteToEnd:
       e.work.resize(Index(e.pos));
       return;
-    case LineCmdDeleteToStart:
+    case LineCmd::DeleteToStart:
       e.work.erase(0, Index(e.pos));
       e.pos = 1;
       return;
-    case LineCmdDeleteText:
+    case LineCmd::DeleteText:
       e.work.clear();
       e.pos = 1;
       return;
-    case LineCmdDeleteWord:
+    case LineCmd::DeleteWord:
       DeleteWord(e);
       return;
-    case LineCmdInsert:
+    case LineCmd::Insert:
       ToggleInsert(e);
       return;
-    case LineCmdHelp:
+    case LineCmd::Help:
       Help();
       return;
     default:
-      e.done = command >= LineCmdUserFirst && command <= LineCmdUserLast;
+      e.done = command >= LineCmd::UserFirst && command <= LineCmd::UserLast;
   }
 }
 
@@ -234,10 +234,10 @@ void Run(LineEdit& e) {
   while (!e.done) {
     Show(e);
     CursorMove(e.fieldCol + e.pos - 1 - e.scroll, e.row);
-    const std::uint8_t command = ReadLineCommand(e);
+    const LineCmd command = ReadLineCommand(e);
     if (firstKey) {
       firstKey = false;
-      if (e.options.clearOnFirstChar && command == LineCmdChar) {
+      if (e.options.clearOnFirstChar && command == LineCmd::Char) {
         e.work.clear();
         e.pos = 1;
         e.scroll = 0;

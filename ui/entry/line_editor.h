@@ -35,29 +35,32 @@ constexpr LineOptions kLineOptions{};
 
 // --- Module state.
 
-constexpr std::uint8_t LineCmdNone = 0;
-constexpr std::uint8_t LineCmdChar = 1;
-constexpr std::uint8_t LineCmdLiteral = 2;  // the next key is taken as a character
-constexpr std::uint8_t LineCmdAccept = 3;
-constexpr std::uint8_t LineCmdQuit = 4;
-constexpr std::uint8_t LineCmdRestore = 5;
-constexpr std::uint8_t LineCmdStart = 6;
-constexpr std::uint8_t LineCmdEnd = 7;
-constexpr std::uint8_t LineCmdLeft = 8;
-constexpr std::uint8_t LineCmdRight = 9;
-constexpr std::uint8_t LineCmdWordLeft = 10;
-constexpr std::uint8_t LineCmdWordRight = 11;
-constexpr std::uint8_t LineCmdDeleteLeft = 12;
-constexpr std::uint8_t LineCmdDeleteChar = 13;
-constexpr std::uint8_t LineCmdDeleteToEnd = 14;
-constexpr std::uint8_t LineCmdDeleteToStart = 15;
-constexpr std::uint8_t LineCmdDeleteText = 16;
-constexpr std::uint8_t LineCmdDeleteWord = 17;
-constexpr std::uint8_t LineCmdInsert = 18;
-constexpr std::uint8_t LineCmdHelp = 19;
-// 20 to 29 end the edit like Enter; no key is bound to them.
-constexpr std::uint8_t LineCmdUserFirst = 20;
-constexpr std::uint8_t LineCmdUserLast = 29;
+// The line editor's commands, as its key table gives them; None and Char come from ReadCommand.
+enum class LineCmd : std::uint8_t {
+  None = 0,
+  Char = 1,
+  Literal = 2,  // the next key is taken as a character
+  Accept = 3,
+  Quit = 4,
+  Restore = 5,
+  Start = 6,
+  End = 7,
+  Left = 8,
+  Right = 9,
+  WordLeft = 10,
+  WordRight = 11,
+  DeleteLeft = 12,
+  DeleteChar = 13,
+  DeleteToEnd = 14,
+  DeleteToStart = 15,
+  DeleteText = 16,
+  DeleteWord = 17,
+  Insert = 18,
+  Help = 19,
+  // 20 to 29 end the edit like Enter; no key is bound to them.
+  UserFirst = 20,
+  UserLast = 29,
+};
 
 // The component code the help slot receives from the line editor.
 constexpr std::uint8_t kLineHelpComponent = 2;
@@ -74,7 +77,7 @@ LineOptions& LineOptionsInUse();
 KeyReader& LineKeyReader();  // ReadKey at start
 LineHelpHookFn& LineHelpHook();
 std::uint16_t& LineHelpIndex();
-std::uint8_t LineLastCommand();
+LineCmd LineLastCommand();
 Key LineLastKey();
 std::array<std::uint8_t, kLineKeyTableSize>& LineKeyTable();
 

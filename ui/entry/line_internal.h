@@ -7,7 +7,7 @@
 
 namespace kor {
 
-std::uint8_t& LineLastCommandRef();
+LineCmd& LineLastCommandRef();
 Key& LineLastKeyRef();
 // One key through LineKeyReader, into LineLastKey.
 Key LineReadKey();

@@ -7,40 +7,40 @@
 namespace kor {
 namespace {
 
-constexpr KeyBinding<std::uint8_t> kDefaultBindings[] = {
-    {kKeyBreak, LineCmdQuit},
-    {kKeyF1, LineCmdHelp},
-    {kKeyHome, LineCmdStart},
-    {kKeyLeft, LineCmdLeft},
-    {kKeyRight, LineCmdRight},
-    {kKeyEnd, LineCmdEnd},
-    {kKeyIns, LineCmdInsert},
-    {kKeyDel, LineCmdDeleteChar},
-    {kKeyCtrlLeft, LineCmdWordLeft},
-    {kKeyCtrlRight, LineCmdWordRight},
-    {kKeyCtrlEnd, LineCmdDeleteToEnd},
-    {kKeyCtrlHome, LineCmdDeleteToStart},
-    {CtrlKey('A'), LineCmdWordLeft},
-    {CtrlKey('D'), LineCmdRight},
-    {CtrlKey('F'), LineCmdWordRight},
-    {CtrlKey('G'), LineCmdDeleteChar},
-    {kKeyBackspace, LineCmdDeleteLeft},
-    {kKeyEnter, LineCmdAccept},
-    {CtrlKey('P'), LineCmdLiteral},
-    {CtrlKey('R'), LineCmdRestore},
-    {CtrlKey('S'), LineCmdLeft},
-    {CtrlKey('T'), LineCmdDeleteWord},
-    {CtrlKey('X'), LineCmdDeleteText},
-    {CtrlKey('Y'), LineCmdDeleteText},
-    {kKeyEsc, LineCmdQuit},
-    {kKeyCtrlBackspace, LineCmdDeleteLeft},
-    {CtrlKey('Q'), CtrlKey('D'), LineCmdEnd},
-    {CtrlKey('Q'), CtrlKey('L'), LineCmdRestore},
-    {CtrlKey('Q'), CtrlKey('S'), LineCmdStart},
-    {CtrlKey('Q'), CtrlKey('Y'), LineCmdDeleteToEnd},
-    {kMouseLeft, LineCmdAccept},
-    {kMouseRight, LineCmdQuit},
-    {kMouseLeftRight, LineCmdHelp},
+constexpr KeyBinding<LineCmd> kDefaultBindings[] = {
+    {kKeyBreak, LineCmd::Quit},
+    {kKeyF1, LineCmd::Help},
+    {kKeyHome, LineCmd::Start},
+    {kKeyLeft, LineCmd::Left},
+    {kKeyRight, LineCmd::Right},
+    {kKeyEnd, LineCmd::End},
+    {kKeyIns, LineCmd::Insert},
+    {kKeyDel, LineCmd::DeleteChar},
+    {kKeyCtrlLeft, LineCmd::WordLeft},
+    {kKeyCtrlRight, LineCmd::WordRight},
+    {kKeyCtrlEnd, LineCmd::DeleteToEnd},
+    {kKeyCtrlHome, LineCmd::DeleteToStart},
+    {CtrlKey('A'), LineCmd::WordLeft},
+    {CtrlKey('D'), LineCmd::Right},
+    {CtrlKey('F'), LineCmd::WordRight},
+    {CtrlKey('G'), LineCmd::DeleteChar},
+    {kKeyBackspace, LineCmd::DeleteLeft},
+    {kKeyEnter, LineCmd::Accept},
+    {CtrlKey('P'), LineCmd::Literal},
+    {CtrlKey('R'), LineCmd::Restore},
+    {CtrlKey('S'), LineCmd::Left},
+    {CtrlKey('T'), LineCmd::DeleteWord},
+    {CtrlKey('X'), LineCmd::DeleteText},
+    {CtrlKey('Y'), LineCmd::DeleteText},
+    {kKeyEsc, LineCmd::Quit},
+    {kKeyCtrlBackspace, LineCmd::DeleteLeft},
+    {CtrlKey('Q'), CtrlKey('D'), LineCmd::End},
+    {CtrlKey('Q'), CtrlKey('L'), LineCmd::Restore},
+    {CtrlKey('Q'), CtrlKey('S'), LineCmd::Start},
+    {CtrlKey('Q'), CtrlKey('Y'), LineCmd::DeleteToEnd},
+    {kMouseLeft, LineCmd::Accept},
+    {kMouseRight, LineCmd::Quit},
+    {kMouseLeftRight, LineCmd::Help},
 };
 static_assert(KeyTableLength(kDefaultBindings) <= kLineKeyTableSize);
 constexpr auto kDefaultKeyTable = MakeKeyTable<kLineKeyTableSize>(kDefaultBindings);
@@ -51,7 +51,7 @@ struct LineModule {
   KeyReader keyReader = ReadKey;
   LineHelpHookFn helpHook;
   std::uint16_t helpIndex = 0;
-  std::uint8_t lastCommand = LineCmdNone;
+  LineCmd lastCommand = LineCmd::None;
   Key lastKey = 0;
 };
 
@@ -75,7 +75,7 @@ LineHelpHookFn& LineHelpHook() {
 std::uint16_t& LineHelpIndex() {
   return lineModule.helpIndex;
 }
-std::uint8_t LineLastCommand() {
+LineCmd LineLastCommand() {
   return lineModule.lastCommand;
 }
 Key LineLastKey() {
@@ -85,7 +85,7 @@ std::array<std::uint8_t, kLineKeyTableSize>& LineKeyTable() {
   return lineModule.keyTable;
 }
 
-std::uint8_t& LineLastCommandRef() {
+LineCmd& LineLastCommandRef() {
   return lineModule.lastCommand;
 }
 Key& LineLastKeyRef() {
