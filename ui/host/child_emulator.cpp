@@ -90,10 +90,20 @@ void ChildEmulator::Write(std::string_view bytes) {
   vterm_input_write(vt_.get(), passed.data(), passed.size());
 }
 
+// libvterm keeps a scrolling region that no longer fits, and then writes out of its screen: on
+// a screen made shorter the region is the whole screen again, as terminals make it on any
+// resize, and the cursor stays where it was.
 void ChildEmulator::Resize(int rows, int cols) {
+  const bool shorter = rows < rows_;
   rows_ = std::max(rows, 1);
   cols_ = std::max(cols, kLeastCols);
   vterm_set_size(vt_.get(), rows_, cols_);
+  if (!shorter) return;
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
+  const std::string reset = "\x1b[r\x1b[" + std::to_string(pos.row + 1) + ";" +
+                            std::to_string(pos.col + 1) + "H";
+  vterm_input_write(vt_.get(), reset.data(), reset.size());
 }
 
 ChildCell ChildEmulator::FromVTerm(const VTermScreenCell& cell) {

@@ -154,6 +154,17 @@ TEST(ChildEmulatorTest, AC1ControlInUtf8ShowsNothingAndMovesNothing) {
   EXPECT_EQ(RowText(emulator, 0, 4), U"\u00A9\uFFFDa ");
 }
 
+// A scrolling region below the rows of a shorter screen made libvterm write out of it.
+TEST(ChildEmulatorTest, AScreenMadeShorterScrollsWholeAndKeepsTheCursor) {
+  ChildEmulator emulator(10, 20, true);
+  emulator.Feed("\x1b[6r\x1b[2;3H");
+  emulator.Resize(3, 20);
+  EXPECT_EQ(emulator.Cursor().row, 1);
+  EXPECT_EQ(emulator.Cursor().col, 2);
+  emulator.Feed("x\n\n\n\x1bM\x1bM\x1bM\x1b[Ly");
+  EXPECT_EQ(RowText(emulator, 0, 4), U"   y");
+}
+
 TEST(ChildEmulatorTest, RepeatsWhatWasPrintedEvenAcrossPieces) {
   struct Case {
     std::vector<std::string> pieces;
