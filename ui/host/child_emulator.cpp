@@ -101,7 +101,9 @@ void ChildEmulator::Resize(int rows, int cols) {
   if (!shorter) return;
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
-  const std::string reset = "\x1b[r\x1b[" + std::to_string(pos.row + 1) + ";" +
+  // A CAN first, so that no sequence or string under way swallows it.
+  guard_.Cancel();
+  const std::string reset = "\x18\x1b[r\x1b[" + std::to_string(pos.row + 1) + ";" +
                             std::to_string(pos.col + 1) + "H";
   vterm_input_write(vt_.get(), reset.data(), reset.size());
 }

@@ -24,6 +24,8 @@ class VTermGuard {
 
   // The bytes for libvterm. A sequence cut off at the end is kept back until the rest comes.
   std::string Pass(std::string_view bytes);
+  // Forgets the sequence under way, as the CAN that the caller then sends libvterm ends it.
+  void Cancel() { Finished(); }
 
  private:
   enum class State { Ground, Escape, Csi, String };

@@ -163,6 +163,11 @@ TEST(ChildEmulatorTest, AScreenMadeShorterScrollsWholeAndKeepsTheCursor) {
   EXPECT_EQ(emulator.Cursor().col, 2);
   emulator.Feed("x\n\n\n\x1bM\x1bM\x1bM\x1b[Ly");
   EXPECT_EQ(RowText(emulator, 0, 4), U"   y");
+  // in the middle of a title: the title ends, and the rest shows as text
+  emulator.Feed("\x1b]0;ti");
+  emulator.Resize(2, 20);
+  emulator.Feed("tle\x07");
+  EXPECT_EQ(RowText(emulator, 0, 8), U"   ytle ");
 }
 
 TEST(ChildEmulatorTest, RepeatsWhatWasPrintedEvenAcrossPieces) {
