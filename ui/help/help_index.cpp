@@ -51,10 +51,10 @@ HelpIndexOutcome RunIndexList(const HelpRecord& help, FramedWindow& window,
   PickColumns() = columnsBefore;
   PickHelpHook() = hookBefore;
   switch (PickLastCommand()) {
-    case PickCmdChoose:
+    case PickCmd::Choose:
       topic = OrderedTopic(blocks, choice);
       return HelpIndexOutcome::Jump;
-    case PickCmdUser4:
+    case PickCmd::User4:
       return HelpIndexOutcome::Return;
     default:
       return HelpIndexOutcome::Close;
@@ -71,10 +71,10 @@ HelpIndexOutcome RunHelpIndex(const HelpRecord& help, FramedWindow& window, Help
   int keyCount = 0;
   Key key1 = 0;
   Key key2 = 0;
-  FindCommandKeys(HelpKeyTable(), HelpCmdPreviousTopic, keyCount, key1, key2);
+  FindCommandKeys(HelpKeyTable(), CommandByte(HelpCmd::PreviousTopic), keyCount, key1, key2);
   if (keyCount == 0) return HelpIndexOutcome::Stay;
   auto& table = PickKeyTable();
-  if (!AddCommand(table, kPickKeyTableSize, PickCmdUser4, keyCount, key1, key2)) {
+  if (!AddCommand(table, kPickKeyTableSize, CommandByte(PickCmd::User4), keyCount, key1, key2)) {
     return HelpIndexOutcome::Stay;
   }
   HelpIndexOutcome outcome = HelpIndexOutcome::Stay;

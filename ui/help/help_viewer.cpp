@@ -17,32 +17,32 @@
 namespace kor {
 namespace {
 
-constexpr KeyBinding<std::uint8_t> kDefaultBindings[] = {
-    {kKeyUp, HelpCmdRefAbove},
-    {kKeyDown, HelpCmdRefBelow},
-    {kKeyPgUp, HelpCmdPageUp},
-    {kKeyPgDn, HelpCmdPageDown},
-    {kKeyLeft, HelpCmdRefPrevious},
-    {kKeyRight, HelpCmdRefNext},
-    {kKeyAltF1, HelpCmdPreviousTopic},
-    {kKeyHome, HelpCmdFirstPage},
-    {kKeyEnd, HelpCmdLastPage},
-    {kKeyF1, HelpCmdIndex},
-    {CtrlKey('E'), HelpCmdRefAbove},
-    {CtrlKey('W'), HelpCmdRefAbove},
-    {CtrlKey('X'), HelpCmdRefBelow},
-    {CtrlKey('Z'), HelpCmdRefBelow},
-    {CtrlKey('R'), HelpCmdPageUp},
-    {CtrlKey('C'), HelpCmdPageDown},
-    {CtrlKey('S'), HelpCmdRefPrevious},
-    {CtrlKey('D'), HelpCmdRefNext},
-    {kKeyEsc, HelpCmdClose},
-    {kKeyEnter, HelpCmdFollow},
-    {CtrlKey('Q'), CtrlKey('R'), HelpCmdFirstPage},
-    {CtrlKey('Q'), CtrlKey('C'), HelpCmdLastPage},
-    {kMouseLeft, HelpCmdMouse},
-    {kMouseRight, HelpCmdClose},
-    {kMouseLeftRight, HelpCmdIndex},
+constexpr KeyBinding<HelpCmd> kDefaultBindings[] = {
+    {kKeyUp, HelpCmd::RefAbove},
+    {kKeyDown, HelpCmd::RefBelow},
+    {kKeyPgUp, HelpCmd::PageUp},
+    {kKeyPgDn, HelpCmd::PageDown},
+    {kKeyLeft, HelpCmd::RefPrevious},
+    {kKeyRight, HelpCmd::RefNext},
+    {kKeyAltF1, HelpCmd::PreviousTopic},
+    {kKeyHome, HelpCmd::FirstPage},
+    {kKeyEnd, HelpCmd::LastPage},
+    {kKeyF1, HelpCmd::Index},
+    {CtrlKey('E'), HelpCmd::RefAbove},
+    {CtrlKey('W'), HelpCmd::RefAbove},
+    {CtrlKey('X'), HelpCmd::RefBelow},
+    {CtrlKey('Z'), HelpCmd::RefBelow},
+    {CtrlKey('R'), HelpCmd::PageUp},
+    {CtrlKey('C'), HelpCmd::PageDown},
+    {CtrlKey('S'), HelpCmd::RefPrevious},
+    {CtrlKey('D'), HelpCmd::RefNext},
+    {kKeyEsc, HelpCmd::Close},
+    {kKeyEnter, HelpCmd::Follow},
+    {CtrlKey('Q'), CtrlKey('R'), HelpCmd::FirstPage},
+    {CtrlKey('Q'), CtrlKey('C'), HelpCmd::LastPage},
+    {kMouseLeft, HelpCmd::Mouse},
+    {kMouseRight, HelpCmd::Close},
+    {kMouseLeftRight, HelpCmd::Index},
 };
 static_assert(KeyTableLength(kDefaultBindings) <= kHelpKeyTableSize);
 constexpr auto kDefaultKeyTable = MakeKeyTable<kHelpKeyTableSize>(kDefaultBindings);
@@ -204,39 +204,39 @@ ViewerStep GoBack(Viewer& v) {
   return ViewerStep::Go;
 }
 
-ViewerStep Act(Viewer& v, std::uint8_t command) {
+ViewerStep Act(Viewer& v, HelpCmd command) {
   HelpPageMap& map = v.map;
   switch (command) {
-    case HelpCmdRefAbove:
-    case HelpCmdRefBelow:
-      MoveTo(v, CrossRefOnOtherRow(map, command == HelpCmdRefAbove ? -1 : 1));
+    case HelpCmd::RefAbove:
+    case HelpCmd::RefBelow:
+      MoveTo(v, CrossRefOnOtherRow(map, command == HelpCmd::RefAbove ? -1 : 1));
       break;
-    case HelpCmdRefPrevious:
-    case HelpCmdRefNext:
-      MoveTo(v, NeighbourCrossRef(map, command == HelpCmdRefPrevious ? -1 : 1));
+    case HelpCmd::RefPrevious:
+    case HelpCmd::RefNext:
+      MoveTo(v, NeighbourCrossRef(map, command == HelpCmd::RefPrevious ? -1 : 1));
       break;
-    case HelpCmdPageUp:
+    case HelpCmd::PageUp:
       if (map.page > 1) --map.page;
       break;
-    case HelpCmdPageDown:
+    case HelpCmd::PageDown:
       if (map.page < map.pageCount) ++map.page;
       break;
-    case HelpCmdFirstPage:
+    case HelpCmd::FirstPage:
       map.page = 1;
       break;
-    case HelpCmdLastPage:
+    case HelpCmd::LastPage:
       map.page = map.pageCount;
       break;
-    case HelpCmdFollow:
+    case HelpCmd::Follow:
       return Follow(v);
-    case HelpCmdPreviousTopic:
+    case HelpCmd::PreviousTopic:
       return GoBack(v);
-    case HelpCmdIndex:
+    case HelpCmd::Index:
       return OpenIndex(v);
-    case HelpCmdMouse:
+    case HelpCmd::Mouse:
       return Click(v);
     default:
-      if (command == HelpCmdClose || (command >= HelpCmdUser1 && command <= HelpCmdUser4)) {
+      if (command == HelpCmd::Close || (command >= HelpCmd::User1 && command <= HelpCmd::User4)) {
         HistoryPush(v.help.history, v.Here());
         return ViewerStep::Closed;
       }
@@ -251,7 +251,7 @@ bool RunViewer(Viewer& v) {
     if (v.map.page != v.map.lastDrawnPage) ShowPage(v);
     PlaceHelpCursor(v.map, v.window.inner);
     Key lastKey = 0;
-    const ViewerStep pass = Act(v, ReadCommand(helpModule.keyTable, reader, lastKey));
+    const ViewerStep pass = Act(v, ReadTableCommand<HelpCmd>(helpModule.keyTable, reader, lastKey));
     if (pass != ViewerStep::Go) return pass == ViewerStep::Closed;
   }
 }

@@ -28,22 +28,27 @@ struct HelpColours {
   std::array<Attr, 3> emphasis{};  // under emphasis marks 1, 2 and 3
 };
 
-constexpr std::uint8_t HelpCmdRefAbove = 2;
-constexpr std::uint8_t HelpCmdRefBelow = 3;
-constexpr std::uint8_t HelpCmdPageUp = 4;
-constexpr std::uint8_t HelpCmdPageDown = 5;
-constexpr std::uint8_t HelpCmdRefPrevious = 6;
-constexpr std::uint8_t HelpCmdRefNext = 7;
-constexpr std::uint8_t HelpCmdClose = 8;
-constexpr std::uint8_t HelpCmdFollow = 9;
-constexpr std::uint8_t HelpCmdPreviousTopic = 10;
-constexpr std::uint8_t HelpCmdFirstPage = 11;
-constexpr std::uint8_t HelpCmdLastPage = 12;
-constexpr std::uint8_t HelpCmdIndex = 13;
-constexpr std::uint8_t HelpCmdMouse = 14;
-// Not bound in the table; they close the viewer like HelpCmdClose.
-constexpr std::uint8_t HelpCmdUser1 = 15;
-constexpr std::uint8_t HelpCmdUser4 = 18;
+// The help viewer's commands, as its key table gives them; None and Char come from ReadCommand.
+enum class HelpCmd : std::uint8_t {
+  None = 0,
+  Char = 1,
+  RefAbove = 2,
+  RefBelow = 3,
+  PageUp = 4,
+  PageDown = 5,
+  RefPrevious = 6,
+  RefNext = 7,
+  Close = 8,
+  Follow = 9,
+  PreviousTopic = 10,
+  FirstPage = 11,
+  LastPage = 12,
+  Index = 13,
+  Mouse = 14,
+  // Not bound in the table; they close the viewer like Close.
+  User1 = 15,
+  User4 = 18,
+};
 
 // HelpOpen results besides 0 and the file errors.
 constexpr int kHelpFileNotFound = 2;

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 
+#include "ui/help/pick_list.h"
+
 namespace kor {
 
 bool PickReady();
-void PickSetLastCommand(std::uint8_t command);
+void PickSetLastCommand(PickCmd command);
 
 }  // namespace kor

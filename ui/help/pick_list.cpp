@@ -166,9 +166,9 @@ void DrawAll(const PickList& list) {
 
 // Up, Down, the page keys, Home and End work on rows; in a column that ends early a move onto
 // an empty cell lands on the last item.
-void MoveRows(PickList& l, std::uint8_t command) {
+void MoveRows(PickList& l, PickCmd command) {
   switch (command) {
-    case PickCmdUp:
+    case PickCmd::Up:
       if (l.row > 1) {
         --l.row;
       } else if (l.top > 1) {
@@ -177,7 +177,7 @@ void MoveRows(PickList& l, std::uint8_t command) {
         l.row = l.visible;
       }
       break;
-    case PickCmdDown:
+    case PickCmd::Down:
       if (l.row < l.visible) {
         ++l.row;
       } else if (l.top < l.lastTop) {
@@ -186,7 +186,7 @@ void MoveRows(PickList& l, std::uint8_t command) {
         l.row = 1;
       }
       break;
-    case PickCmdPageUp:
+    case PickCmd::PageUp:
       if (l.top > 1) {
         l.top = std::max(l.top - (l.visible - l.row + 1), 1);
         l.row = 1;
@@ -197,7 +197,7 @@ void MoveRows(PickList& l, std::uint8_t command) {
         l.row = l.visible;
       }
       break;
-    case PickCmdPageDown:
+    case PickCmd::PageDown:
       if (l.top < l.lastTop) {
         l.top = std::min(l.top + l.row, l.lastTop);
         l.row = l.visible;
@@ -216,28 +216,28 @@ void MoveRows(PickList& l, std::uint8_t command) {
 
 // With one column Left and Right are Up and Down; with more they step to the neighbouring
 // column on the same row and stop at the first and last column and before an empty cell.
-void MoveAcross(PickList& list, std::uint8_t command) {
+void MoveAcross(PickList& list, PickCmd command) {
   if (list.columns == 1) {
-    MoveRows(list, command == PickCmdLeft ? PickCmdUp : PickCmdDown);
-  } else if (command == PickCmdLeft && list.col > 1) {
+    MoveRows(list, command == PickCmd::Left ? PickCmd::Up : PickCmd::Down);
+  } else if (command == PickCmd::Left && list.col > 1) {
     --list.col;
-  } else if (command == PickCmdRight && list.col < list.columns &&
+  } else if (command == PickCmd::Right && list.col < list.columns &&
              list.ItemAt(list.row, list.col + 1) <= list.count) {
     ++list.col;
   }
 }
 
-void Move(PickList& list, std::uint8_t command) {
+void Move(PickList& list, PickCmd command) {
   switch (command) {
-    case PickCmdLeft:
-    case PickCmdRight:
+    case PickCmd::Left:
+    case PickCmd::Right:
       MoveAcross(list, command);
       break;
-    case PickCmdFirst:
+    case PickCmd::First:
       list.top = 1;
       Place(list, 1);
       break;
-    case PickCmdLast:
+    case PickCmd::Last:
       list.top = list.lastTop;
       Place(list, list.count);
       break;
@@ -265,7 +265,7 @@ bool Click(PickList& list) {
   if (r < 1 || r > list.visible) return false;
   if (list.barCol != 0 && Mouse().eventCol == list.barCol) {
     if (r == 1 || r == list.visible) {
-      Move(list, r == 1 ? PickCmdUp : PickCmdDown);
+      Move(list, r == 1 ? PickCmd::Up : PickCmd::Down);
     } else {
       Jump(list, r - 1);
     }
@@ -279,14 +279,14 @@ bool Click(PickList& list) {
   return true;
 }
 
-bool EndsLoop(std::uint8_t command) {
-  return command == PickCmdCancel || command == PickCmdChoose ||
-         (command >= PickCmdUser1 && command <= PickCmdUser4);
+bool EndsLoop(PickCmd command) {
+  return command == PickCmd::Cancel || command == PickCmd::Choose ||
+         (command >= PickCmd::User1 && command <= PickCmd::User4);
 }
 
-bool Moves(std::uint8_t command) {
-  return (command >= PickCmdUp && command <= PickCmdRight) || command == PickCmdFirst ||
-         command == PickCmdLast;
+bool Moves(PickCmd command) {
+  return (command >= PickCmd::Up && command <= PickCmd::Right) || command == PickCmd::First ||
+         command == PickCmd::Last;
 }
 
 // Reads and acts on commands until one ends the loop; the whole list is redrawn only when
@@ -307,13 +307,13 @@ void ChoiceLoop(PickList& list) {
     const auto current = static_cast<std::uint16_t>(list.Current());
     if (PickItemHook()) PickItemHook()(current);
     Key lastKey = 0;
-    std::uint8_t command = ReadCommand(PickKeyTable(), PickKeyReader(), lastKey);
-    if (command == PickCmdClick && Click(list)) command = PickCmdChoose;
+    PickCmd command = ReadTableCommand<PickCmd>(PickKeyTable(), PickKeyReader(), lastKey);
+    if (command == PickCmd::Click && Click(list)) command = PickCmd::Choose;
     PickSetLastCommand(command);
     if (EndsLoop(command)) return;
     if (Moves(command)) {
       Move(list, command);
-    } else if (command == PickCmdHelp && PickHelpHook()) {
+    } else if (command == PickCmd::Help && PickHelpHook()) {
       PickHelpHook()(kPickHelpComponent, *list.itemText, current);
     }
   }

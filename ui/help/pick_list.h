@@ -34,21 +34,26 @@ struct PickColours {
   Attr unselectable = 0;
 };
 
-constexpr std::uint8_t PickCmdUp = 2;
-constexpr std::uint8_t PickCmdDown = 3;
-constexpr std::uint8_t PickCmdPageUp = 4;
-constexpr std::uint8_t PickCmdPageDown = 5;
-constexpr std::uint8_t PickCmdLeft = 6;
-constexpr std::uint8_t PickCmdRight = 7;
-constexpr std::uint8_t PickCmdCancel = 8;
-constexpr std::uint8_t PickCmdChoose = 9;
-constexpr std::uint8_t PickCmdHelp = 10;
-constexpr std::uint8_t PickCmdFirst = 11;
-constexpr std::uint8_t PickCmdLast = 12;
-constexpr std::uint8_t PickCmdClick = 13;
-// Not bound in the table; a caller binds keys to them (AddCommand) to end the loop its way.
-constexpr std::uint8_t PickCmdUser1 = 14;
-constexpr std::uint8_t PickCmdUser4 = 17;
+// The pick list's commands, as its key table gives them; None and Char come from ReadCommand.
+enum class PickCmd : std::uint8_t {
+  None = 0,
+  Char = 1,
+  Up = 2,
+  Down = 3,
+  PageUp = 4,
+  PageDown = 5,
+  Left = 6,
+  Right = 7,
+  Cancel = 8,
+  Choose = 9,
+  Help = 10,
+  First = 11,
+  Last = 12,
+  Click = 13,
+  // Not bound in the table; a caller binds keys to them (AddCommand) to end the loop its way.
+  User1 = 14,
+  User4 = 17,
+};
 
 // The component code the help slot receives from a pick list.
 constexpr std::uint8_t kPickHelpComponent = 1;
@@ -72,7 +77,7 @@ KeyReader& PickKeyReader();      // ReadKey at start
 PickItemHookFn& PickItemHook();  // called with the current item before each key is read
 PickHelpHookFn& PickHelpHook();  // called on the help command
 bool& PickMouseEnabled();        // false at start
-std::uint8_t PickLastCommand();  // the command that ended the last RunPickList
+PickCmd PickLastCommand();       // the command that ended the last RunPickList
 
 // --- Operations. A window that is not shown is shown first. A missing window or provider,
 // a window that cannot be shown or an item count of 0 make both return at once, drawing
@@ -82,8 +87,8 @@ std::uint8_t PickLastCommand();  // the command that ended the last RunPickList
 void DrawPickList(FramedWindow* window, const PickItemText& itemText, std::uint16_t itemCount,
                   const PickColours& colours, std::uint16_t choice, std::uint16_t firstRow);
 // Paints the list and runs the choice loop. On return choice holds the item that was current
-// and firstRow the top row, whatever ended the loop; PickLastCommand tells what did: 8
-// cancelled, 9 chosen, 14 to 17 a command the caller bound.
+// and firstRow the top row, whatever ended the loop; PickLastCommand tells what did: Cancel,
+// Choose, or User1 to User4, a command the caller bound.
 void RunPickList(FramedWindow* window, const PickItemText& itemText, std::uint16_t itemCount,
                  const PickColours& colours, bool eraseOnExit, std::uint16_t& choice,
                  std::uint16_t& firstRow);

@@ -7,31 +7,31 @@
 namespace kor {
 namespace {
 
-constexpr KeyBinding<std::uint8_t> kDefaultBindings[] = {
-    {kKeyUp, PickCmdUp},
-    {kKeyDown, PickCmdDown},
-    {kKeyPgUp, PickCmdPageUp},
-    {kKeyPgDn, PickCmdPageDown},
-    {kKeyLeft, PickCmdLeft},
-    {kKeyRight, PickCmdRight},
-    {kKeyF1, PickCmdHelp},
-    {kKeyHome, PickCmdFirst},
-    {kKeyEnd, PickCmdLast},
-    {CtrlKey('E'), PickCmdUp},
-    {CtrlKey('W'), PickCmdUp},
-    {CtrlKey('X'), PickCmdDown},
-    {CtrlKey('Z'), PickCmdDown},
-    {CtrlKey('R'), PickCmdPageUp},
-    {CtrlKey('C'), PickCmdPageDown},
-    {CtrlKey('S'), PickCmdLeft},
-    {CtrlKey('D'), PickCmdRight},
-    {kKeyEsc, PickCmdCancel},
-    {kKeyEnter, PickCmdChoose},
-    {CtrlKey('Q'), CtrlKey('R'), PickCmdFirst},
-    {CtrlKey('Q'), CtrlKey('C'), PickCmdLast},
-    {kMouseLeft, PickCmdClick},
-    {kMouseRight, PickCmdCancel},
-    {kMouseLeftRight, PickCmdHelp},
+constexpr KeyBinding<PickCmd> kDefaultBindings[] = {
+    {kKeyUp, PickCmd::Up},
+    {kKeyDown, PickCmd::Down},
+    {kKeyPgUp, PickCmd::PageUp},
+    {kKeyPgDn, PickCmd::PageDown},
+    {kKeyLeft, PickCmd::Left},
+    {kKeyRight, PickCmd::Right},
+    {kKeyF1, PickCmd::Help},
+    {kKeyHome, PickCmd::First},
+    {kKeyEnd, PickCmd::Last},
+    {CtrlKey('E'), PickCmd::Up},
+    {CtrlKey('W'), PickCmd::Up},
+    {CtrlKey('X'), PickCmd::Down},
+    {CtrlKey('Z'), PickCmd::Down},
+    {CtrlKey('R'), PickCmd::PageUp},
+    {CtrlKey('C'), PickCmd::PageDown},
+    {CtrlKey('S'), PickCmd::Left},
+    {CtrlKey('D'), PickCmd::Right},
+    {kKeyEsc, PickCmd::Cancel},
+    {kKeyEnter, PickCmd::Choose},
+    {CtrlKey('Q'), CtrlKey('R'), PickCmd::First},
+    {CtrlKey('Q'), CtrlKey('C'), PickCmd::Last},
+    {kMouseLeft, PickCmd::Click},
+    {kMouseRight, PickCmd::Cancel},
+    {kMouseLeftRight, PickCmd::Help},
 };
 static_assert(KeyTableLength(kDefaultBindings) <= kPickKeyTableSize);
 constexpr auto kDefaultKeyTable = MakeKeyTable<kPickKeyTableSize>(kDefaultBindings);
@@ -43,7 +43,7 @@ struct PickModule {
   KeyReader keyReader = ReadKey;
   PickItemHookFn itemHook;
   PickHelpHookFn helpHook;
-  std::uint8_t lastCommand = kCommandNone;
+  PickCmd lastCommand = PickCmd::None;
   bool mouseEnabled = false;
 };
 
@@ -74,14 +74,14 @@ PickHelpHookFn& PickHelpHook() {
 bool& PickMouseEnabled() {
   return pickModule.mouseEnabled;
 }
-std::uint8_t PickLastCommand() {
+PickCmd PickLastCommand() {
   return pickModule.lastCommand;
 }
 
 bool PickReady() {
   return pickModule.ready;
 }
-void PickSetLastCommand(std::uint8_t command) {
+void PickSetLastCommand(PickCmd command) {
   pickModule.lastCommand = command;
 }
 

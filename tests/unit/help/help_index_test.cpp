@@ -69,7 +69,7 @@ TEST_F(HelpIndexTest, AltF1InTheIndexReturnsToPageAndCrossReference) {
   int count = 0;
   Key key1 = 0;
   Key key2 = 0;
-  FindCommandKeys(PickKeyTable(), PickCmdUser4, count, key1, key2);
+  FindCommandKeys(PickKeyTable(), CommandByte(PickCmd::User4), count, key1, key2);
   EXPECT_EQ(count, 0) << "the binding lasts only while the index runs";
 }
 

@@ -314,10 +314,10 @@ TEST_F(HelpViewerTest, ATargetOfZeroOpensTheIndex) {
 
 TEST_F(HelpViewerTest, UnboundCommandsCloseLikeEsc) {
   Open(TopicsOf({"text"}));
-  for (const std::uint8_t command : {HelpCmdUser1, HelpCmdUser4}) {
-    ASSERT_TRUE(AddCommand(HelpKeyTable(), kHelpKeyTableSize, command, 1, 'q', 0));
+  for (const HelpCmd command : {HelpCmd::User1, HelpCmd::User4}) {
+    ASSERT_TRUE(AddCommand(HelpKeyTable(), kHelpKeyTableSize, CommandByte(command), 1, 'q', 0));
     Script({'q'});
-    EXPECT_TRUE(Show(1)) << int{command};
+    EXPECT_TRUE(Show(1)) << int{CommandByte(command)};
   }
 }
 
@@ -338,31 +338,31 @@ TEST_P(HelpKeysTest, ReadAsTheirCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, HelpKeysTest,
-    ::testing::Values(KeyCommandCase{"Up", {kKeyUp}, HelpCmdRefAbove},
-                      KeyCommandCase{"CtrlE", {CtrlKey('E')}, HelpCmdRefAbove},
-                      KeyCommandCase{"CtrlW", {CtrlKey('W')}, HelpCmdRefAbove},
-                      KeyCommandCase{"Down", {kKeyDown}, HelpCmdRefBelow},
-                      KeyCommandCase{"CtrlX", {CtrlKey('X')}, HelpCmdRefBelow},
-                      KeyCommandCase{"CtrlZ", {CtrlKey('Z')}, HelpCmdRefBelow},
-                      KeyCommandCase{"PgUp", {kKeyPgUp}, HelpCmdPageUp},
-                      KeyCommandCase{"CtrlR", {CtrlKey('R')}, HelpCmdPageUp},
-                      KeyCommandCase{"PgDn", {kKeyPgDn}, HelpCmdPageDown},
-                      KeyCommandCase{"CtrlC", {CtrlKey('C')}, HelpCmdPageDown},
-                      KeyCommandCase{"Left", {kKeyLeft}, HelpCmdRefPrevious},
-                      KeyCommandCase{"CtrlS", {CtrlKey('S')}, HelpCmdRefPrevious},
-                      KeyCommandCase{"Right", {kKeyRight}, HelpCmdRefNext},
-                      KeyCommandCase{"CtrlD", {CtrlKey('D')}, HelpCmdRefNext},
-                      KeyCommandCase{"AltF1", {kKeyAltF1}, HelpCmdPreviousTopic},
-                      KeyCommandCase{"Home", {kKeyHome}, HelpCmdFirstPage},
-                      KeyCommandCase{"CtrlQR", {CtrlKey('Q'), Letter('R')}, HelpCmdFirstPage},
-                      KeyCommandCase{"End", {kKeyEnd}, HelpCmdLastPage},
-                      KeyCommandCase{"CtrlQC", {CtrlKey('Q'), Letter('C')}, HelpCmdLastPage},
-                      KeyCommandCase{"F1", {kKeyF1}, HelpCmdIndex},
-                      KeyCommandCase{"BothButtons", {kMouseLeftRight}, HelpCmdIndex},
-                      KeyCommandCase{"Esc", {kKeyEsc}, HelpCmdClose},
-                      KeyCommandCase{"RightButton", {kMouseRight}, HelpCmdClose},
-                      KeyCommandCase{"Enter", {kKeyEnter}, HelpCmdFollow},
-                      KeyCommandCase{"LeftButton", {kMouseLeft}, HelpCmdMouse},
+    ::testing::Values(KeyCommandCase{"Up", {kKeyUp}, HelpCmd::RefAbove},
+                      KeyCommandCase{"CtrlE", {CtrlKey('E')}, HelpCmd::RefAbove},
+                      KeyCommandCase{"CtrlW", {CtrlKey('W')}, HelpCmd::RefAbove},
+                      KeyCommandCase{"Down", {kKeyDown}, HelpCmd::RefBelow},
+                      KeyCommandCase{"CtrlX", {CtrlKey('X')}, HelpCmd::RefBelow},
+                      KeyCommandCase{"CtrlZ", {CtrlKey('Z')}, HelpCmd::RefBelow},
+                      KeyCommandCase{"PgUp", {kKeyPgUp}, HelpCmd::PageUp},
+                      KeyCommandCase{"CtrlR", {CtrlKey('R')}, HelpCmd::PageUp},
+                      KeyCommandCase{"PgDn", {kKeyPgDn}, HelpCmd::PageDown},
+                      KeyCommandCase{"CtrlC", {CtrlKey('C')}, HelpCmd::PageDown},
+                      KeyCommandCase{"Left", {kKeyLeft}, HelpCmd::RefPrevious},
+                      KeyCommandCase{"CtrlS", {CtrlKey('S')}, HelpCmd::RefPrevious},
+                      KeyCommandCase{"Right", {kKeyRight}, HelpCmd::RefNext},
+                      KeyCommandCase{"CtrlD", {CtrlKey('D')}, HelpCmd::RefNext},
+                      KeyCommandCase{"AltF1", {kKeyAltF1}, HelpCmd::PreviousTopic},
+                      KeyCommandCase{"Home", {kKeyHome}, HelpCmd::FirstPage},
+                      KeyCommandCase{"CtrlQR", {CtrlKey('Q'), Letter('R')}, HelpCmd::FirstPage},
+                      KeyCommandCase{"End", {kKeyEnd}, HelpCmd::LastPage},
+                      KeyCommandCase{"CtrlQC", {CtrlKey('Q'), Letter('C')}, HelpCmd::LastPage},
+                      KeyCommandCase{"F1", {kKeyF1}, HelpCmd::Index},
+                      KeyCommandCase{"BothButtons", {kMouseLeftRight}, HelpCmd::Index},
+                      KeyCommandCase{"Esc", {kKeyEsc}, HelpCmd::Close},
+                      KeyCommandCase{"RightButton", {kMouseRight}, HelpCmd::Close},
+                      KeyCommandCase{"Enter", {kKeyEnter}, HelpCmd::Follow},
+                      KeyCommandCase{"LeftButton", {kMouseLeft}, HelpCmd::Mouse},
                       KeyCommandCase{"Letter", {Letter('q')}, kCommandChar},
                       KeyCommandCase{"UnboundExtended", {kKeyIns}, kCommandNone}),
     test::CaseName());
@@ -371,31 +371,31 @@ TEST(HelpKeyTableTest, DefaultBindingsGiveTheTableBytes) {
   HelpViewerInit();
   // clang-format off
   const std::vector<std::uint8_t> expected = {
-      0x03, 0x00, 0x48, HelpCmdRefAbove,
-      0x03, 0x00, 0x50, HelpCmdRefBelow,
-      0x03, 0x00, 0x49, HelpCmdPageUp,
-      0x03, 0x00, 0x51, HelpCmdPageDown,
-      0x03, 0x00, 0x4B, HelpCmdRefPrevious,
-      0x03, 0x00, 0x4D, HelpCmdRefNext,
-      0x03, 0x00, 0x68, HelpCmdPreviousTopic,
-      0x03, 0x00, 0x47, HelpCmdFirstPage,
-      0x03, 0x00, 0x4F, HelpCmdLastPage,
-      0x03, 0x00, 0x3B, HelpCmdIndex,
-      0x02, 0x05, HelpCmdRefAbove,
-      0x02, 0x17, HelpCmdRefAbove,
-      0x02, 0x18, HelpCmdRefBelow,
-      0x02, 0x1A, HelpCmdRefBelow,
-      0x02, 0x12, HelpCmdPageUp,
-      0x02, 0x03, HelpCmdPageDown,
-      0x02, 0x13, HelpCmdRefPrevious,
-      0x02, 0x04, HelpCmdRefNext,
-      0x02, 0x1B, HelpCmdClose,
-      0x02, 0x0D, HelpCmdFollow,
-      0x03, 0x11, 0x12, HelpCmdFirstPage,
-      0x03, 0x11, 0x03, HelpCmdLastPage,
-      0x03, 0x00, 0xEF, HelpCmdMouse,
-      0x03, 0x00, 0xEE, HelpCmdClose,
-      0x03, 0x00, 0xED, HelpCmdIndex,
+      0x03, 0x00, 0x48, CommandByte(HelpCmd::RefAbove),
+      0x03, 0x00, 0x50, CommandByte(HelpCmd::RefBelow),
+      0x03, 0x00, 0x49, CommandByte(HelpCmd::PageUp),
+      0x03, 0x00, 0x51, CommandByte(HelpCmd::PageDown),
+      0x03, 0x00, 0x4B, CommandByte(HelpCmd::RefPrevious),
+      0x03, 0x00, 0x4D, CommandByte(HelpCmd::RefNext),
+      0x03, 0x00, 0x68, CommandByte(HelpCmd::PreviousTopic),
+      0x03, 0x00, 0x47, CommandByte(HelpCmd::FirstPage),
+      0x03, 0x00, 0x4F, CommandByte(HelpCmd::LastPage),
+      0x03, 0x00, 0x3B, CommandByte(HelpCmd::Index),
+      0x02, 0x05, CommandByte(HelpCmd::RefAbove),
+      0x02, 0x17, CommandByte(HelpCmd::RefAbove),
+      0x02, 0x18, CommandByte(HelpCmd::RefBelow),
+      0x02, 0x1A, CommandByte(HelpCmd::RefBelow),
+      0x02, 0x12, CommandByte(HelpCmd::PageUp),
+      0x02, 0x03, CommandByte(HelpCmd::PageDown),
+      0x02, 0x13, CommandByte(HelpCmd::RefPrevious),
+      0x02, 0x04, CommandByte(HelpCmd::RefNext),
+      0x02, 0x1B, CommandByte(HelpCmd::Close),
+      0x02, 0x0D, CommandByte(HelpCmd::Follow),
+      0x03, 0x11, 0x12, CommandByte(HelpCmd::FirstPage),
+      0x03, 0x11, 0x03, CommandByte(HelpCmd::LastPage),
+      0x03, 0x00, 0xEF, CommandByte(HelpCmd::Mouse),
+      0x03, 0x00, 0xEE, CommandByte(HelpCmd::Close),
+      0x03, 0x00, 0xED, CommandByte(HelpCmd::Index),
   };
   // clang-format on
   EXPECT_TRUE(TableBytesAre(HelpKeyTable(), expected));

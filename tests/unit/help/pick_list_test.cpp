@@ -113,7 +113,7 @@ TEST_P(PickMoveTest, EndsOnTheExpectedItemAndShowsIt) {
   for (Key key : c.keys) Script({key});
   Script({kKeyEnter});
   Run(c.count, c.choice, c.firstRow);
-  EXPECT_EQ(PickLastCommand(), PickCmdChoose);
+  EXPECT_EQ(PickLastCommand(), PickCmd::Choose);
   EXPECT_EQ(choice, c.wantChoice);
   EXPECT_EQ(firstRow, c.wantTop);
   std::vector<std::string> want = ItemRange(c.wantTop, std::min(c.wantTop + 12, int{c.count}));
@@ -130,7 +130,7 @@ struct EndCase {
   const char* name;
   Key key;
   std::uint8_t bindCommand;  // bound to Alt-F1 first; 0 binds nothing
-  std::uint8_t wantCommand;
+  PickCmd wantCommand;
 };
 
 class PickEndTest : public PickListTest, public ::testing::WithParamInterface<EndCase> {};
@@ -149,11 +149,11 @@ TEST_P(PickEndTest, ReturnsTheCommandWithTheCurrentItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PickEndTest,
-                         ::testing::Values(EndCase{"Esc", kKeyEsc, 0, PickCmdCancel},
-                                           EndCase{"Enter", kKeyEnter, 0, PickCmdChoose},
-                                           EndCase{"RightButton", kMouseRight, 0, PickCmdCancel},
-                                           EndCase{"Bound14", kKeyAltF1, 14, 14},
-                                           EndCase{"Bound17", kKeyAltF1, 17, 17}),
+                         ::testing::Values(EndCase{"Esc", kKeyEsc, 0, PickCmd::Cancel},
+                                           EndCase{"Enter", kKeyEnter, 0, PickCmd::Choose},
+                                           EndCase{"RightButton", kMouseRight, 0, PickCmd::Cancel},
+                                           EndCase{"Bound14", kKeyAltF1, 14, PickCmd::User1},
+                                           EndCase{"Bound17", kKeyAltF1, 17, PickCmd::User4}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PickListTest, CommandsBeyondTheCallersAreIgnored) {
@@ -161,7 +161,7 @@ TEST_F(PickListTest, CommandsBeyondTheCallersAreIgnored) {
   MakeWindow(kLeft, kTop, 30, 13);
   Script({kKeyAltF1, kKeyEsc});
   Run(40, 3, 1);
-  EXPECT_EQ(PickLastCommand(), PickCmdCancel);
+  EXPECT_EQ(PickLastCommand(), PickCmd::Cancel);
   EXPECT_EQ(reads.size(), 2u);
 }
 
@@ -383,7 +383,7 @@ TEST_F(PickListTest, ANestedListLeavesTheOuterListIntact) {
                                  .header = ""}));
   std::vector<Cell> beforeInner;
   std::uint16_t innerChoice = 2, innerTop = 1;
-  std::uint8_t innerCommand = 0;
+  PickCmd innerCommand = PickCmd::None;
   PickItemHook() = [&](std::uint16_t item) {
     if (item != 3 || !beforeInner.empty()) return;
     beforeInner = Snapshot();
@@ -396,13 +396,13 @@ TEST_F(PickListTest, ANestedListLeavesTheOuterListIntact) {
   Script({kKeyDown, kKeyDown, kKeyPgDn, kKeyEsc,  // the inner list, in two columns
           kKeyDown, kKeyEnter});
   Run(40, 3, 1);
-  EXPECT_EQ(innerCommand, PickCmdCancel);
+  EXPECT_EQ(innerCommand, PickCmd::Cancel);
   EXPECT_EQ(innerChoice, 9);
   EXPECT_EQ(innerTop, 5);
   ASSERT_EQ(reads.size(), 6u);
   EXPECT_EQ(reads[4].screen, beforeInner);
   EXPECT_EQ(ChangedRows(reads[4].screen, reads[5].screen), RowRange(kTop + 2, kTop + 3));
-  EXPECT_EQ(PickLastCommand(), PickCmdChoose);
+  EXPECT_EQ(PickLastCommand(), PickCmd::Choose);
   EXPECT_EQ(choice, 4);
   EXPECT_EQ(firstRow, 1);
   EXPECT_EQ(PickColumns(), 1);
@@ -440,7 +440,7 @@ TEST_P(PickFailTest, DrawsNothingAndChangesNothing) {
   WindowLimitAllocations(-1);
   EXPECT_EQ(wantChoice, 7);
   EXPECT_EQ(wantRow, 3);
-  EXPECT_EQ(PickLastCommand(), kCommandNone);
+  EXPECT_EQ(PickLastCommand(), PickCmd::None);
   EXPECT_TRUE(reads.empty());
   EXPECT_TRUE(provided.empty());
   EXPECT_EQ(Snapshot(), before);
@@ -541,30 +541,30 @@ TEST_P(PickKeysTest, ReadAsTheirCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, PickKeysTest,
-    ::testing::Values(test::KeyCommandCase{"Up", {kKeyUp}, PickCmdUp},
-                      test::KeyCommandCase{"CtrlE", {CtrlKey('E')}, PickCmdUp},
-                      test::KeyCommandCase{"CtrlW", {CtrlKey('W')}, PickCmdUp},
-                      test::KeyCommandCase{"Down", {kKeyDown}, PickCmdDown},
-                      test::KeyCommandCase{"CtrlX", {CtrlKey('X')}, PickCmdDown},
-                      test::KeyCommandCase{"CtrlZ", {CtrlKey('Z')}, PickCmdDown},
-                      test::KeyCommandCase{"PgUp", {kKeyPgUp}, PickCmdPageUp},
-                      test::KeyCommandCase{"CtrlR", {CtrlKey('R')}, PickCmdPageUp},
-                      test::KeyCommandCase{"PgDn", {kKeyPgDn}, PickCmdPageDown},
-                      test::KeyCommandCase{"CtrlC", {CtrlKey('C')}, PickCmdPageDown},
-                      test::KeyCommandCase{"Left", {kKeyLeft}, PickCmdLeft},
-                      test::KeyCommandCase{"CtrlS", {CtrlKey('S')}, PickCmdLeft},
-                      test::KeyCommandCase{"Right", {kKeyRight}, PickCmdRight},
-                      test::KeyCommandCase{"CtrlD", {CtrlKey('D')}, PickCmdRight},
-                      test::KeyCommandCase{"F1", {kKeyF1}, PickCmdHelp},
-                      test::KeyCommandCase{"BothButtons", {kMouseLeftRight}, PickCmdHelp},
-                      test::KeyCommandCase{"Home", {kKeyHome}, PickCmdFirst},
-                      test::KeyCommandCase{"CtrlQR", {CtrlKey('Q'), Letter('R')}, PickCmdFirst},
-                      test::KeyCommandCase{"End", {kKeyEnd}, PickCmdLast},
-                      test::KeyCommandCase{"CtrlQC", {CtrlKey('Q'), Letter('C')}, PickCmdLast},
-                      test::KeyCommandCase{"Esc", {kKeyEsc}, PickCmdCancel},
-                      test::KeyCommandCase{"RightButton", {kMouseRight}, PickCmdCancel},
-                      test::KeyCommandCase{"Enter", {kKeyEnter}, PickCmdChoose},
-                      test::KeyCommandCase{"LeftButton", {kMouseLeft}, PickCmdClick},
+    ::testing::Values(test::KeyCommandCase{"Up", {kKeyUp}, PickCmd::Up},
+                      test::KeyCommandCase{"CtrlE", {CtrlKey('E')}, PickCmd::Up},
+                      test::KeyCommandCase{"CtrlW", {CtrlKey('W')}, PickCmd::Up},
+                      test::KeyCommandCase{"Down", {kKeyDown}, PickCmd::Down},
+                      test::KeyCommandCase{"CtrlX", {CtrlKey('X')}, PickCmd::Down},
+                      test::KeyCommandCase{"CtrlZ", {CtrlKey('Z')}, PickCmd::Down},
+                      test::KeyCommandCase{"PgUp", {kKeyPgUp}, PickCmd::PageUp},
+                      test::KeyCommandCase{"CtrlR", {CtrlKey('R')}, PickCmd::PageUp},
+                      test::KeyCommandCase{"PgDn", {kKeyPgDn}, PickCmd::PageDown},
+                      test::KeyCommandCase{"CtrlC", {CtrlKey('C')}, PickCmd::PageDown},
+                      test::KeyCommandCase{"Left", {kKeyLeft}, PickCmd::Left},
+                      test::KeyCommandCase{"CtrlS", {CtrlKey('S')}, PickCmd::Left},
+                      test::KeyCommandCase{"Right", {kKeyRight}, PickCmd::Right},
+                      test::KeyCommandCase{"CtrlD", {CtrlKey('D')}, PickCmd::Right},
+                      test::KeyCommandCase{"F1", {kKeyF1}, PickCmd::Help},
+                      test::KeyCommandCase{"BothButtons", {kMouseLeftRight}, PickCmd::Help},
+                      test::KeyCommandCase{"Home", {kKeyHome}, PickCmd::First},
+                      test::KeyCommandCase{"CtrlQR", {CtrlKey('Q'), Letter('R')}, PickCmd::First},
+                      test::KeyCommandCase{"End", {kKeyEnd}, PickCmd::Last},
+                      test::KeyCommandCase{"CtrlQC", {CtrlKey('Q'), Letter('C')}, PickCmd::Last},
+                      test::KeyCommandCase{"Esc", {kKeyEsc}, PickCmd::Cancel},
+                      test::KeyCommandCase{"RightButton", {kMouseRight}, PickCmd::Cancel},
+                      test::KeyCommandCase{"Enter", {kKeyEnter}, PickCmd::Choose},
+                      test::KeyCommandCase{"LeftButton", {kMouseLeft}, PickCmd::Click},
                       test::KeyCommandCase{"Letter", {Letter('a')}, kCommandChar},
                       test::KeyCommandCase{"UnboundExtended", {kKeyIns}, kCommandNone}),
     test::CaseName());
@@ -573,30 +573,30 @@ TEST(PickKeyTableTest, DefaultBindingsGiveTheTableBytes) {
   PickInit();
   // clang-format off
   const std::vector<std::uint8_t> expected = {
-      0x03, 0x00, 0x48, PickCmdUp,
-      0x03, 0x00, 0x50, PickCmdDown,
-      0x03, 0x00, 0x49, PickCmdPageUp,
-      0x03, 0x00, 0x51, PickCmdPageDown,
-      0x03, 0x00, 0x4B, PickCmdLeft,
-      0x03, 0x00, 0x4D, PickCmdRight,
-      0x03, 0x00, 0x3B, PickCmdHelp,
-      0x03, 0x00, 0x47, PickCmdFirst,
-      0x03, 0x00, 0x4F, PickCmdLast,
-      0x02, 0x05, PickCmdUp,
-      0x02, 0x17, PickCmdUp,
-      0x02, 0x18, PickCmdDown,
-      0x02, 0x1A, PickCmdDown,
-      0x02, 0x12, PickCmdPageUp,
-      0x02, 0x03, PickCmdPageDown,
-      0x02, 0x13, PickCmdLeft,
-      0x02, 0x04, PickCmdRight,
-      0x02, 0x1B, PickCmdCancel,
-      0x02, 0x0D, PickCmdChoose,
-      0x03, 0x11, 0x12, PickCmdFirst,
-      0x03, 0x11, 0x03, PickCmdLast,
-      0x03, 0x00, 0xEF, PickCmdClick,
-      0x03, 0x00, 0xEE, PickCmdCancel,
-      0x03, 0x00, 0xED, PickCmdHelp,
+      0x03, 0x00, 0x48, CommandByte(PickCmd::Up),
+      0x03, 0x00, 0x50, CommandByte(PickCmd::Down),
+      0x03, 0x00, 0x49, CommandByte(PickCmd::PageUp),
+      0x03, 0x00, 0x51, CommandByte(PickCmd::PageDown),
+      0x03, 0x00, 0x4B, CommandByte(PickCmd::Left),
+      0x03, 0x00, 0x4D, CommandByte(PickCmd::Right),
+      0x03, 0x00, 0x3B, CommandByte(PickCmd::Help),
+      0x03, 0x00, 0x47, CommandByte(PickCmd::First),
+      0x03, 0x00, 0x4F, CommandByte(PickCmd::Last),
+      0x02, 0x05, CommandByte(PickCmd::Up),
+      0x02, 0x17, CommandByte(PickCmd::Up),
+      0x02, 0x18, CommandByte(PickCmd::Down),
+      0x02, 0x1A, CommandByte(PickCmd::Down),
+      0x02, 0x12, CommandByte(PickCmd::PageUp),
+      0x02, 0x03, CommandByte(PickCmd::PageDown),
+      0x02, 0x13, CommandByte(PickCmd::Left),
+      0x02, 0x04, CommandByte(PickCmd::Right),
+      0x02, 0x1B, CommandByte(PickCmd::Cancel),
+      0x02, 0x0D, CommandByte(PickCmd::Choose),
+      0x03, 0x11, 0x12, CommandByte(PickCmd::First),
+      0x03, 0x11, 0x03, CommandByte(PickCmd::Last),
+      0x03, 0x00, 0xEF, CommandByte(PickCmd::Click),
+      0x03, 0x00, 0xEE, CommandByte(PickCmd::Cancel),
+      0x03, 0x00, 0xED, CommandByte(PickCmd::Help),
       0x00,
   };
   // clang-format on
@@ -637,7 +637,7 @@ TEST_F(PickMouseTest, WithoutTheSettingAClickIsIgnoredAndWithItPicksTheItem) {
   backend.PushMouse({LeftPress(kLeft + 40, kTop + 2), LeftPress(kLeft + 3, kTop + 2)});
   Run(10, 1, 1);
   EXPECT_EQ(choice, 3);
-  EXPECT_EQ(PickLastCommand(), PickCmdChoose);
+  EXPECT_EQ(PickLastCommand(), PickCmd::Choose);
   EXPECT_EQ(backend.PendingKeys(), 0u);
 }
 
