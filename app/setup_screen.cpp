@@ -57,21 +57,40 @@ void SetupFieldLeft(EntryScreen& screen) {
 
 void AddFields(EntryScreen& screen) {
   EntryOptionClearFirst(true);
-  EntryAddLong(screen, "Screen saver   : ", /*promptRow=*/8, kPromptCol, /*picture=*/"999",
-               /*row=*/8, kFieldCol, /*help=*/1, /*minValue=*/0, /*maxValue=*/999,
-               settings.saverMinutes);
+  EntryAddLong(screen,
+               {.prompt = "Screen saver   : ",
+                .promptRow = 8,
+                .promptCol = kPromptCol,
+                .picture = "999",
+                .row = 8,
+                .col = kFieldCol,
+                .help = 1},
+               0, 999, settings.saverMinutes);
   EntryOptionClearFirst(false);
   EntryOptionCursorAtEnd(true);
-  EntryAddString(screen, "Time picture   : ", /*promptRow=*/9, kPromptCol,
-                 /*picture=*/std::string(kClockWidth, '1'), /*row=*/9, kFieldCol, /*width=*/40,
-                 /*help=*/2, /*validate=*/{}, EntryBindCounted(settings.timePicture));
+  EntryAddString(screen,
+                 {.prompt = "Time picture   : ",
+                  .promptRow = 9,
+                  .promptCol = kPromptCol,
+                  .picture = std::string(kClockWidth, '1'),
+                  .row = 9,
+                  .col = kFieldCol,
+                  .width = 40,
+                  .help = 2},
+                 EntryValidate{}, EntryBindCounted(settings.timePicture));
   for (std::size_t slot = 0; slot < kUtilitySwitchCount; ++slot) {
     const SwitchField& field = SwitchUtility(slot).field;
     const auto row = static_cast<std::uint16_t>(kFirstSwitchRow + slot);
-    EntryAddString(screen, field.prompt, row, kPromptCol,
-                   /*picture=*/std::string(kSwitchesCapacity, 'X'), row, kFieldCol, /*width=*/40,
-                   field.helpTopic, /*validate=*/{},
-                   EntryBindCounted(settings.utilitySwitches[slot]));
+    EntryAddString(screen,
+                   {.prompt = field.prompt,
+                    .promptRow = row,
+                    .promptCol = kPromptCol,
+                    .picture = std::string(kSwitchesCapacity, 'X'),
+                    .row = row,
+                    .col = kFieldCol,
+                    .width = 40,
+                    .help = field.helpTopic},
+                   EntryValidate{}, EntryBindCounted(settings.utilitySwitches[slot]));
   }
 }
 

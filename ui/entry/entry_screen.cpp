@@ -44,19 +44,10 @@ void FatalError(EntryScreen& screen, std::uint8_t code, std::string_view message
   if (entryModule.fatalStop) entryModule.fatalStop();
 }
 
-struct FieldRequest {
-  std::string_view prompt;
-  std::uint16_t promptRow, promptCol;
-  std::string_view picture;
-  std::uint16_t row, col;
-  std::uint8_t width;
-  std::uint16_t help;
-};
-
 // What makes a field a string or a long-integer field.
 using FieldKind = std::function<void(EntryField&)>;
 
-std::size_t PictureLength(const FieldRequest& request) {
+std::size_t PictureLength(const EntryFieldLayout& request) {
   const std::size_t given = request.picture.empty() ? request.width : request.picture.size();
   return std::min(given, kMaxPictureLength);
 }
@@ -75,7 +66,7 @@ void CopyDefaults(EntryField& field) {
 }
 
 // The new record, owned by the screen but not yet in its list; null when memory ran out.
-EntryField* StoreField(EntryScreen& screen, const FieldRequest& request, std::size_t length,
+EntryField* StoreField(EntryScreen& screen, const EntryFieldLayout& request, std::size_t length,
                        std::uint8_t width, const FieldKind& kind) {
   if (!entryModule.allocations.Take()) return nullptr;
   const bool stored = TryAllocate([&] {
@@ -108,7 +99,7 @@ void Append(EntryScreen& screen, EntryField& field) {
   screen.last = &field;
 }
 
-bool AddField(EntryScreen& screen, const FieldRequest& request, const FieldKind& kind) {
+bool AddField(EntryScreen& screen, const EntryFieldLayout& request, const FieldKind& kind) {
   if (screen.marker != kEntryMarker) {
     FatalError(screen, kEntryErrNotInitialised, "");
     return false;
@@ -198,34 +189,30 @@ void EntrySetPostEditHook(EntryScreen& screen, EntryHook hook) {
   screen.postEditHook = std::move(hook);
 }
 
-bool EntryAddString(EntryScreen& screen, std::string_view prompt, std::uint16_t promptRow,
-                    std::uint16_t promptCol, std::string_view picture, std::uint16_t row,
-                    std::uint16_t col, std::uint8_t width, std::uint16_t help,
-                    EntryValidate validate, EntryStringVar variable) {
-  return AddField(screen, {prompt, promptRow, promptCol, picture, row, col, width, help},
-                  [&](EntryField& field) {
-                    field.convert = EntryStringConvert;
-                    field.validate = std::move(validate);
-                    field.variable = std::move(variable);
-                  });
+bool EntryAddString(EntryScreen& screen, const EntryFieldLayout& layout, EntryValidate validate,
+                    EntryStringVar variable) {
+  return AddField(screen, layout, [&](EntryField& field) {
+    field.convert = EntryStringConvert;
+    field.validate = std::move(validate);
+    field.variable = std::move(variable);
+  });
 }
 
-bool EntryAddLong(EntryScreen& screen, std::string_view prompt, std::uint16_t promptRow,
-                  std::uint16_t promptCol, std::string_view picture, std::uint16_t row,
-                  std::uint16_t col, std::uint16_t help, std::int32_t minValue,
+bool EntryAddLong(EntryScreen& screen, const EntryFieldLayout& layout, std::int32_t minValue,
                   std::int32_t maxValue, std::int32_t& variable) {
   if (minValue == maxValue) {
     minValue = std::numeric_limits<std::int32_t>::min();
     maxValue = std::numeric_limits<std::int32_t>::max();
   }
-  return AddField(screen, {prompt, promptRow, promptCol, picture, row, col, 0, help},
-                  [&](EntryField& field) {
-                    field.convert = EntryLongConvert;
-                    field.validate = EntryLongValidate;
-                    field.minValue = minValue;
-                    field.maxValue = maxValue;
-                    field.variable = &variable;
-                  });
+  EntryFieldLayout whole = layout;
+  whole.width = 0;
+  return AddField(screen, whole, [&](EntryField& field) {
+    field.convert = EntryLongConvert;
+    field.validate = EntryLongValidate;
+    field.minValue = minValue;
+    field.maxValue = maxValue;
+    field.variable = &variable;
+  });
 }
 
 EntryField* EntryFieldById(EntryScreen& screen, std::uint16_t id) {

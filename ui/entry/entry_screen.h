@@ -205,16 +205,25 @@ void EntryOptionCursorAtEnd(bool on);
 void EntrySetPreEditHook(EntryScreen& screen, EntryHook hook);
 void EntrySetPostEditHook(EntryScreen& screen, EntryHook hook);
 
+// Where a field's prompt and edit area lie, its picture and its help topic. width: how many of
+// a string field's characters show at once (a long integer field shows its whole picture).
+struct EntryFieldLayout {
+  std::string_view prompt;
+  std::uint16_t promptRow = 0;
+  std::uint16_t promptCol = 0;
+  std::string_view picture;
+  std::uint16_t row = 0;
+  std::uint16_t col = 0;
+  std::uint8_t width = 0;
+  std::uint16_t help = 0;
+};
+
 // Both return false only when a fatal error stopped the building and the stop came back.
 // variable must hold at least as many characters as the picture.
-bool EntryAddString(EntryScreen& screen, std::string_view prompt, std::uint16_t promptRow,
-                    std::uint16_t promptCol, std::string_view picture, std::uint16_t row,
-                    std::uint16_t col, std::uint8_t width, std::uint16_t help,
-                    EntryValidate validate, EntryStringVar variable);
+bool EntryAddString(EntryScreen& screen, const EntryFieldLayout& layout, EntryValidate validate,
+                    EntryStringVar variable);
 // minValue == maxValue allows every 32-bit value.
-bool EntryAddLong(EntryScreen& screen, std::string_view prompt, std::uint16_t promptRow,
-                  std::uint16_t promptCol, std::string_view picture, std::uint16_t row,
-                  std::uint16_t col, std::uint16_t help, std::int32_t minValue,
+bool EntryAddLong(EntryScreen& screen, const EntryFieldLayout& layout, std::int32_t minValue,
                   std::int32_t maxValue, std::int32_t& variable);
 
 // The field with that id, or null when id is not below count. Forward searches start at the

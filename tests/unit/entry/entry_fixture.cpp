@@ -37,17 +37,38 @@ void EntryEditTest::BuildSetupScreen() {
   EntrySetFieldColour(0x7E);
   EntrySetEditColour(0x1F);
   EntryOptionClearFirst(true);
-  ASSERT_TRUE(
-      EntryAddLong(screen, "Screen saver   : ", 8, 12, "999", 8, kFieldCol, 1, 0, 999, minutes));
+  ASSERT_TRUE(EntryAddLong(screen,
+                           {.prompt = "Screen saver   : ",
+                            .promptRow = 8,
+                            .promptCol = 12,
+                            .picture = "999",
+                            .row = 8,
+                            .col = kFieldCol,
+                            .help = 1},
+                           0, 999, minutes));
   EntryOptionClearFirst(false);
   EntryOptionCursorAtEnd(true);
-  ASSERT_TRUE(EntryAddString(screen, "Time picture   : ", 9, 12, std::string(11, '1'), 9, kFieldCol,
-                             40, 2, nullptr, EntryBindCounted(timePicture)));
+  ASSERT_TRUE(EntryAddString(screen,
+                             {.prompt = "Time picture   : ",
+                              .promptRow = 9,
+                              .promptCol = 12,
+                              .picture = std::string(11, '1'),
+                              .row = 9,
+                              .col = kFieldCol,
+                              .width = 40,
+                              .help = 2},
+                             nullptr, EntryBindCounted(timePicture)));
   for (std::uint16_t i = 0; i < kUtilitySwitchCount; ++i) {
-    ASSERT_TRUE(EntryAddString(screen, kSwitchPrompts[i], static_cast<std::uint16_t>(12 + i), 12,
-                               std::string(50, 'X'), static_cast<std::uint16_t>(12 + i), kFieldCol,
-                               40, static_cast<std::uint16_t>(3 + i), nullptr,
-                               EntryBindCounted(switches[i])));
+    ASSERT_TRUE(EntryAddString(screen,
+                               {.prompt = kSwitchPrompts[i],
+                                .promptRow = static_cast<std::uint16_t>(12 + i),
+                                .promptCol = 12,
+                                .picture = std::string(50, 'X'),
+                                .row = static_cast<std::uint16_t>(12 + i),
+                                .col = kFieldCol,
+                                .width = 40,
+                                .help = static_cast<std::uint16_t>(3 + i)},
+                               nullptr, EntryBindCounted(switches[i])));
   }
 }
 

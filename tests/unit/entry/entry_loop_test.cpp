@@ -252,7 +252,15 @@ class OneFieldTest : public EntryEditTest {
   void SetUp() override {
     EntryEditTest::SetUp();
     EntryInit(screen);
-    ASSERT_TRUE(EntryAddLong(screen, "N: ", 2, 2, "99", 2, 5, 0, 0, 99, minutes));
+    ASSERT_TRUE(EntryAddLong(screen,
+                             {.prompt = "N: ",
+                              .promptRow = 2,
+                              .promptCol = 2,
+                              .picture = "99",
+                              .row = 2,
+                              .col = 5,
+                              .help = 0},
+                             0, 99, minutes));
   }
 };
 

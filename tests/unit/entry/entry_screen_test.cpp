@@ -45,11 +45,27 @@ class EntryScreenTest : public test::ComponentTest {
 
   bool AddString(std::string_view picture, std::uint8_t width, std::uint16_t row = 5,
                  std::uint16_t col = 20, std::uint16_t promptRow = 5, std::uint16_t promptCol = 2) {
-    return EntryAddString(screen, "Name: ", promptRow, promptCol, picture, row, col, width, 0,
+    return EntryAddString(screen,
+                          {.prompt = "Name: ",
+                           .promptRow = promptRow,
+                           .promptCol = promptCol,
+                           .picture = picture,
+                           .row = row,
+                           .col = col,
+                           .width = width,
+                           .help = 0},
                           nullptr, Bind(text));
   }
   bool AddLong(std::string_view picture, std::int32_t minValue = 0, std::int32_t maxValue = 0) {
-    return EntryAddLong(screen, "Count: ", 3, 2, picture, 3, 20, 0, minValue, maxValue, number);
+    return EntryAddLong(screen,
+                        {.prompt = "Count: ",
+                         .promptRow = 3,
+                         .promptCol = 2,
+                         .picture = picture,
+                         .row = 3,
+                         .col = 20,
+                         .help = 0},
+                        minValue, maxValue, number);
   }
 
   std::vector<EntryField*> Fields() {
@@ -275,17 +291,39 @@ TEST_F(EntryScreenTest, TheSetupScreenGetsItsOptionsWidthsAndColours) {
   EntrySetFieldColour(0x7E);
   EntrySetEditColour(0x1F);
   EntryOptionClearFirst(true);
-  ASSERT_TRUE(EntryAddLong(screen, "Screen saver   : ", 8, 12, "999", 8, 29, 1, 0, 999,
-                           values.saverMinutes));
+  ASSERT_TRUE(EntryAddLong(screen,
+                           {.prompt = "Screen saver   : ",
+                            .promptRow = 8,
+                            .promptCol = 12,
+                            .picture = "999",
+                            .row = 8,
+                            .col = 29,
+                            .help = 1},
+                           0, 999, values.saverMinutes));
   EntryOptionClearFirst(false);
   EntryOptionCursorAtEnd(true);
-  ASSERT_TRUE(EntryAddString(screen, "Time picture   : ", 9, 12, std::string(11, '1'), 9, 29, 40, 2,
+  ASSERT_TRUE(EntryAddString(screen,
+                             {.prompt = "Time picture   : ",
+                              .promptRow = 9,
+                              .promptCol = 12,
+                              .picture = std::string(11, '1'),
+                              .row = 9,
+                              .col = 29,
+                              .width = 40,
+                              .help = 2},
                              nullptr, EntryBindCounted(values.timePicture)));
   for (std::uint16_t i = 0; i < 7; ++i) {
     const auto row = static_cast<std::uint16_t>(12 + i);
-    ASSERT_TRUE(EntryAddString(screen, "Switches       : ", row, 12, std::string(50, 'X'), row, 29,
-                               40, static_cast<std::uint16_t>(3 + i), nullptr,
-                               EntryBindCounted(values.utilitySwitches[i])));
+    ASSERT_TRUE(EntryAddString(screen,
+                               {.prompt = "Switches       : ",
+                                .promptRow = row,
+                                .promptCol = 12,
+                                .picture = std::string(50, 'X'),
+                                .row = row,
+                                .col = 29,
+                                .width = 40,
+                                .help = static_cast<std::uint16_t>(3 + i)},
+                               nullptr, EntryBindCounted(values.utilitySwitches[i])));
   }
 
   const std::vector<EntryField*> fields = Fields();

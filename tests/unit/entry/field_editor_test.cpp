@@ -313,7 +313,16 @@ class SegmentTest : public EntryEditTest {
     EntryEditTest::SetUp();
     EntryInit(screen);
     ASSERT_TRUE(EntryAddString(
-        screen, "Code: ", 3, 2, "XX-XX", 3, 10, 0, 0, nullptr,
+        screen,
+        {.prompt = "Code: ",
+         .promptRow = 3,
+         .promptCol = 2,
+         .picture = "XX-XX",
+         .row = 3,
+         .col = 10,
+         .width = 0,
+         .help = 0},
+        nullptr,
         {[this] { return value; }, [this](std::string_view v) { value = std::string(v); }}));
   }
   std::string value = "ab-cd";
@@ -348,7 +357,16 @@ class LiteralsOnlyTest : public EntryEditTest, public ::testing::WithParamInterf
     EntryEditTest::SetUp();
     EntryInit(screen);
     ASSERT_TRUE(EntryAddString(
-        screen, "Code: ", 3, 2, kLiterals, 3, 10, 0, 0, nullptr,
+        screen,
+        {.prompt = "Code: ",
+         .promptRow = 3,
+         .promptCol = 2,
+         .picture = kLiterals,
+         .row = 3,
+         .col = 10,
+         .width = 0,
+         .help = 0},
+        nullptr,
         {[this] { return value; }, [this](std::string_view v) { value = std::string(v); }}));
   }
   static constexpr const char* kLiterals = "(----------:----------)";

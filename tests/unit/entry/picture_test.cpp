@@ -44,14 +44,31 @@ class PictureTest : public test::ComponentTest {
   void UseSetupSet() { EntryUserSets()[0] = EntryMakeSet(" :HMSehmst"); }
 
   EntryField& LongField(std::string_view picture, std::int32_t low, std::int32_t high) {
-    EXPECT_TRUE(EntryAddLong(screen, "", 1, 1, picture, 1, 10, 0, low, high, number));
+    EXPECT_TRUE(EntryAddLong(screen,
+                             {.prompt = "",
+                              .promptRow = 1,
+                              .promptCol = 1,
+                              .picture = picture,
+                              .row = 1,
+                              .col = 10,
+                              .help = 0},
+                             low, high, number));
     return *screen.last;
   }
   template <typename Variable>
   EntryField& StringField(std::string_view picture, Variable& variable) {
     EntryStringVar binding{[&variable] { return Text(variable); },
                            [&variable](std::string_view value) { Assign(variable, value); }};
-    EXPECT_TRUE(EntryAddString(screen, "", 1, 1, picture, 1, 10, 0, 0, nullptr, binding));
+    EXPECT_TRUE(EntryAddString(screen,
+                               {.prompt = "",
+                                .promptRow = 1,
+                                .promptCol = 1,
+                                .picture = picture,
+                                .row = 1,
+                                .col = 10,
+                                .width = 0,
+                                .help = 0},
+                               nullptr, binding));
     return *screen.last;
   }
   static std::string Text(const std::string& s) { return s; }
