@@ -100,7 +100,7 @@ void RunBuiltTable(FuzzInput& in) {
   const std::size_t size = 1 + in.Below(kMaxTableSize);
   const std::size_t capacity = in.Below(size);  // the last byte always ends the table
   std::vector<std::uint8_t> table(size, 0);
-  SetMapSequenceKeys(in.Byte() & 1);
+  MapSequenceKeys() = in.Byte() & 1;
   for (int step = in.Byte() % 24; step > 0 && !in.Empty(); --step) {
     AddAndCheck(in, table, capacity);
     Check(std::all_of(table.begin() + static_cast<std::ptrdiff_t>(capacity), table.end(),
@@ -118,7 +118,7 @@ void RunAnyTable(FuzzInput& in) {
   const std::size_t size = in.Below(kMaxTableSize + 1);
   std::vector<std::uint8_t> table(size);
   for (auto& byte : table) byte = in.Byte();
-  SetMapSequenceKeys(in.Byte() & 1);
+  MapSequenceKeys() = in.Byte() & 1;
   while (!in.Empty()) {
     switch (in.Byte() % 3) {
       case 0:

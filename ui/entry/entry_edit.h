@@ -76,14 +76,21 @@ using EntryHelpHookFn =
 
 // --- Module state, shared by all entry screens.
 
+// The entry screens' key reader and settings as they start; EntryEditInit puts them back.
+struct EntryEditSettings {
+  KeyReader keyReader = ReadKey;
+  bool mouseEnabled = false;
+  bool insertMode = true;  // insert, not overtype; kept across fields
+};
+
 // Resets everything below to its start value; EntryScreensInit calls it.
 void EntryEditInit();
 EntryKeyTableBytes& EntryKeyTable();
-KeyReader& EntryKeyReader();  // ReadKey at start
+KeyReader& EntryKeyReader();
 EntryHelpHookFn& EntryHelpHook();
-bool& EntryMouseEnabled();     // false at start
+bool& EntryMouseEnabled();
 EntryCmd& EntryLastCommand();  // the command that ended the last edit or field
-bool& EntryInsertMode();       // true: insert, false: overtype; kept across fields
+bool& EntryInsertMode();
 
 // --- Editing.
 

@@ -62,12 +62,10 @@ static_assert(KeyTableLength(kDefaultBindings) <= kEntryKeyTableSize);
 constexpr auto kDefaultKeyTable = MakeKeyTable<kEntryKeyTableSize>(kDefaultBindings);
 
 struct EntryEditModule {
+  EntryEditSettings settings;
   EntryKeyTableBytes keyTable = kDefaultKeyTable;
-  KeyReader keyReader = ReadKey;
   EntryHelpHookFn helpHook;
-  bool mouseEnabled = false;
   EntryCmd lastCommand = EntryCmd::None;
-  bool insertMode = true;
 };
 
 EntryEditModule entryEditModule;
@@ -82,19 +80,19 @@ EntryKeyTableBytes& EntryKeyTable() {
   return entryEditModule.keyTable;
 }
 KeyReader& EntryKeyReader() {
-  return entryEditModule.keyReader;
+  return entryEditModule.settings.keyReader;
 }
 EntryHelpHookFn& EntryHelpHook() {
   return entryEditModule.helpHook;
 }
 bool& EntryMouseEnabled() {
-  return entryEditModule.mouseEnabled;
+  return entryEditModule.settings.mouseEnabled;
 }
 EntryCmd& EntryLastCommand() {
   return entryEditModule.lastCommand;
 }
 bool& EntryInsertMode() {
-  return entryEditModule.insertMode;
+  return entryEditModule.settings.insertMode;
 }
 
 }  // namespace kor

@@ -69,12 +69,17 @@ constexpr std::size_t kLineKeyTableSize = 150;
 using LineHelpHookFn =
     std::function<void(std::uint8_t component, const void* item, std::uint16_t help)>;
 
+// The line editor's key reader as it starts; LineInit puts it back.
+struct LineSettings {
+  KeyReader keyReader = ReadKey;
+};
+
 // Resets every slot and result, the key table and the options.
 void LineInit();
 // kLineOptions after LineInit; the number prompts change two of them while they run, tests
 // change others.
 LineOptions& LineOptionsInUse();
-KeyReader& LineKeyReader();  // ReadKey at start
+KeyReader& LineKeyReader();
 LineHelpHookFn& LineHelpHook();
 std::uint16_t& LineHelpIndex();
 LineCmd LineLastCommand();

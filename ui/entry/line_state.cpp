@@ -46,9 +46,9 @@ static_assert(KeyTableLength(kDefaultBindings) <= kLineKeyTableSize);
 constexpr auto kDefaultKeyTable = MakeKeyTable<kLineKeyTableSize>(kDefaultBindings);
 
 struct LineModule {
+  LineSettings settings;
   LineOptions options = kLineOptions;
   std::array<std::uint8_t, kLineKeyTableSize> keyTable = kDefaultKeyTable;
-  KeyReader keyReader = ReadKey;
   LineHelpHookFn helpHook;
   std::uint16_t helpIndex = 0;
   LineCmd lastCommand = LineCmd::None;
@@ -67,7 +67,7 @@ LineOptions& LineOptionsInUse() {
   return lineModule.options;
 }
 KeyReader& LineKeyReader() {
-  return lineModule.keyReader;
+  return lineModule.settings.keyReader;
 }
 LineHelpHookFn& LineHelpHook() {
   return lineModule.helpHook;
@@ -93,7 +93,7 @@ Key& LineLastKeyRef() {
 }
 
 Key LineReadKey() {
-  lineModule.lastKey = lineModule.keyReader ? lineModule.keyReader() : ReadKey();
+  lineModule.lastKey = lineModule.settings.keyReader ? lineModule.settings.keyReader() : ReadKey();
   return lineModule.lastKey;
 }
 

@@ -85,12 +85,11 @@ std::array<EntryCharSet, kEntryUserSetCount> FullSets() {
 }
 
 struct PictureModule {
+  PictureSettings settings;
   std::array<EntryCharSet, kEntryUserSetCount> userSets = FullSets();
   std::array<std::uint8_t, kEntryUserSetCount> userCase{};
   std::array<std::uint8_t, kEntryUserSetCount> literalSubstitutes = {1, 2, 3, 4, 5, 6, 7, 8};
   EntryNumberSettings numberFormat;
-  std::uint8_t maskChar = 0x07;
-  bool showControls = true;
 };
 
 PictureModule pictureModule;
@@ -202,7 +201,7 @@ void PutPadAndMask(std::string& text, std::string_view picture, const EntryTextS
   const auto editable = [&](std::size_t i) { return EditableForDrawing(Byte(picture[i])); };
   const bool masked = (style.options & FoMasked) != 0;
   const char pad = static_cast<char>(style.padChar);
-  const char mask = static_cast<char>(pictureModule.maskChar);
+  const char mask = static_cast<char>(pictureModule.settings.maskChar);
   if ((style.options & FoRightJustify) != 0) {
     std::size_t i = 0;
     while (i < n && !editable(i)) ++i;
@@ -264,10 +263,10 @@ EntryNumberSettings& EntryNumberFormat() {
   return pictureModule.numberFormat;
 }
 std::uint8_t& EntryMaskChar() {
-  return pictureModule.maskChar;
+  return pictureModule.settings.maskChar;
 }
 bool& EntryShowControls() {
-  return pictureModule.showControls;
+  return pictureModule.settings.showControls;
 }
 
 EntryCharSet EntryMakeSet(std::string_view members) {
@@ -372,7 +371,7 @@ void EntryDrawText(int col, int row, int width, int scroll, const EntryTextStyle
 
   const bool mouseShown = Mouse().visible;
   if (mouseShown) MouseHide();
-  if (style.colour == style.controlColour || masked || !pictureModule.showControls) {
+  if (style.colour == style.controlColour || masked || !pictureModule.settings.showControls) {
     ScreenWrite(col, row, visible, style.colour);
   } else {
     WriteShowingControls(col, row, visible, style);

@@ -32,6 +32,12 @@ struct EntryNumberSettings {
 
 // --- Module state.
 
+// How masked fields and control characters show, as they start; EntryPicturesInit puts it back.
+struct PictureSettings {
+  std::uint8_t maskChar = 0x07;  // shown for each character of a masked field
+  bool showControls = true;      // control characters shown as letters
+};
+
 // Resets everything below to its start value.
 void EntryPicturesInit();
 // The sets of picture characters '1' to '8'; each holds all 256 characters at start.
@@ -41,8 +47,8 @@ std::array<std::uint8_t, kEntryUserSetCount>& EntryUserCase();  // kEntryCase*, 
 // start.
 std::array<std::uint8_t, kEntryUserSetCount>& EntryLiteralSubstitutes();
 EntryNumberSettings& EntryNumberFormat();
-std::uint8_t& EntryMaskChar();  // shown for each character of a masked field; 7 at start
-bool& EntryShowControls();      // control characters shown as letters; true at start
+std::uint8_t& EntryMaskChar();
+bool& EntryShowControls();
 
 // The set of the given characters.
 EntryCharSet EntryMakeSet(std::string_view members);

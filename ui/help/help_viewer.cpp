@@ -48,8 +48,7 @@ static_assert(KeyTableLength(kDefaultBindings) <= kHelpKeyTableSize);
 constexpr auto kDefaultKeyTable = MakeKeyTable<kHelpKeyTableSize>(kDefaultBindings);
 
 struct HelpModule {
-  KeyReader keyReader = ReadKey;
-  bool mouseEnabled = false;
+  HelpSettings settings;
   std::array<std::uint8_t, kHelpKeyTableSize> keyTable = kDefaultKeyTable;
   std::string dataDirectory;
 };
@@ -186,7 +185,7 @@ ViewerStep Follow(Viewer& v) {
 // With the mouse on, a click on a cross-reference makes it current and follows it; a click
 // anywhere else does nothing.
 ViewerStep Click(Viewer& v) {
-  if (!helpModule.mouseEnabled) return ViewerStep::Go;
+  if (!helpModule.settings.mouseEnabled) return ViewerStep::Go;
   const Rect& inner = v.window.inner;
   const std::uint8_t ref =
       CrossRefAt(v.help, v.map, Mouse().eventRow - inner.y1 + 1, Mouse().eventCol - inner.x1 + 1);
@@ -246,7 +245,8 @@ ViewerStep Act(Viewer& v, HelpCmd command) {
 }
 
 bool RunViewer(Viewer& v) {
-  const KeyReader reader = helpModule.keyReader ? helpModule.keyReader : KeyReader(ReadKey);
+  const KeyReader reader =
+      helpModule.settings.keyReader ? helpModule.settings.keyReader : KeyReader(ReadKey);
   for (;;) {
     if (v.map.page != v.map.lastDrawnPage) ShowPage(v);
     PlaceHelpCursor(v.map, v.window.inner);
@@ -267,10 +267,10 @@ std::string& HelpDataDirectory() {
 }
 
 KeyReader& HelpKeyReader() {
-  return helpModule.keyReader;
+  return helpModule.settings.keyReader;
 }
 bool& HelpMouseEnabled() {
-  return helpModule.mouseEnabled;
+  return helpModule.settings.mouseEnabled;
 }
 
 std::array<std::uint8_t, kHelpKeyTableSize>& HelpKeyTable() {

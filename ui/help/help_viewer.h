@@ -89,11 +89,16 @@ struct HelpRecord {
 // Empty when no file is open.
 using HelpHandle = std::unique_ptr<HelpRecord>;
 
+// The help viewer's key reader and settings as they start; HelpViewerInit puts them back.
+struct HelpSettings {
+  KeyReader keyReader = ReadKey;
+  bool mouseEnabled = false;  // a click (command 14) follows the cross-reference under it
+};
+
 // Resets the key reader and the key table.
 void HelpViewerInit();
-KeyReader& HelpKeyReader();  // ReadKey at start
-bool& HelpMouseEnabled();  // false at start: a click (command 14) follows the cross-reference under
-                           // it
+KeyReader& HelpKeyReader();
+bool& HelpMouseEnabled();
 std::array<std::uint8_t, kHelpKeyTableSize>& HelpKeyTable();
 
 // The directory searched last for a help file, after PATH; a relative one is taken from the

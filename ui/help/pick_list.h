@@ -66,18 +66,25 @@ using PickHelpHookFn =
 
 // --- Module state.
 
+// The pick lists' settings and key reader as they start; PickInit puts them back.
+struct PickSettings {
+  // Item columns; saved on entry to each operation and restored on return. 0 makes both
+  // operations do nothing.
+  std::uint8_t columns = 1;
+  KeyReader keyReader = ReadKey;
+  bool mouseEnabled = false;
+};
+
 // Resets the settings, the slots, the key table and PickLastCommand, and marks the module
 // ready; until then both operations do nothing.
 void PickInit();
-// Item columns, 1 at start; saved on entry to each operation and restored on return. A value
-// of 0 makes both operations do nothing.
 std::uint8_t& PickColumns();
 std::array<std::uint8_t, kPickKeyTableSize>& PickKeyTable();
-KeyReader& PickKeyReader();      // ReadKey at start
+KeyReader& PickKeyReader();
 PickItemHookFn& PickItemHook();  // called with the current item before each key is read
 PickHelpHookFn& PickHelpHook();  // called on the help command
-bool& PickMouseEnabled();        // false at start
-PickCmd PickLastCommand();       // the command that ended the last RunPickList
+bool& PickMouseEnabled();
+PickCmd PickLastCommand();  // the command that ended the last RunPickList
 
 // --- Operations. A window that is not shown is shown first. A missing window or provider,
 // a window that cannot be shown or an item count of 0 make both return at once, drawing

@@ -37,14 +37,12 @@ static_assert(KeyTableLength(kDefaultBindings) <= kPickKeyTableSize);
 constexpr auto kDefaultKeyTable = MakeKeyTable<kPickKeyTableSize>(kDefaultBindings);
 
 struct PickModule {
+  PickSettings settings;
   bool ready = false;
-  std::uint8_t columns = 1;
   std::array<std::uint8_t, kPickKeyTableSize> keyTable = kDefaultKeyTable;
-  KeyReader keyReader = ReadKey;
   PickItemHookFn itemHook;
   PickHelpHookFn helpHook;
   PickCmd lastCommand = PickCmd::None;
-  bool mouseEnabled = false;
 };
 
 PickModule pickModule;
@@ -57,13 +55,13 @@ void PickInit() {
 }
 
 std::uint8_t& PickColumns() {
-  return pickModule.columns;
+  return pickModule.settings.columns;
 }
 std::array<std::uint8_t, kPickKeyTableSize>& PickKeyTable() {
   return pickModule.keyTable;
 }
 KeyReader& PickKeyReader() {
-  return pickModule.keyReader;
+  return pickModule.settings.keyReader;
 }
 PickItemHookFn& PickItemHook() {
   return pickModule.itemHook;
@@ -72,7 +70,7 @@ PickHelpHookFn& PickHelpHook() {
   return pickModule.helpHook;
 }
 bool& PickMouseEnabled() {
-  return pickModule.mouseEnabled;
+  return pickModule.settings.mouseEnabled;
 }
 PickCmd PickLastCommand() {
   return pickModule.lastCommand;

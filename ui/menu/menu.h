@@ -141,16 +141,26 @@ using MenuHelpHookFn =
     std::function<void(std::uint8_t component, MenuTree& menu, std::uint16_t key)>;
 using MenuEntryHookFn = std::function<void(std::uint32_t key)>;
 
+// The menus' key reader and settings as they start; MenuInit puts them back.
+struct MenuSettings {
+  KeyReader keyReader = ReadKey;
+  bool mouseEnabled = false;
+  bool hideCursor = true;
+  bool clickSelects = true;  // one click chooses
+  bool keepOpen = false;
+  bool clickAsideCloses = false;  // a click on no entry closes a pull-down
+};
+
 std::array<std::uint8_t, kMenuKeyTableSize>& MenuKeyTable();
-KeyReader& MenuKeyReader();  // ReadKey at start
+KeyReader& MenuKeyReader();
 MenuCmd MenuLastCommand();
 MenuHelpHookFn& MenuHelpHook();    // called on the help command
 MenuEntryHookFn& MenuEntryHook();  // called whenever the highlight moves or a panel opens
-bool& MenuMouseEnabled();          // false at start
-bool& MenuHideCursor();            // true at start
-bool& MenuClickSelects();          // true at start: one click chooses
-bool& MenuKeepOpen();              // false at start
-bool& MenuClickAsideCloses();      // false at start: a click on no entry closes a pull-down
+bool& MenuMouseEnabled();
+bool& MenuHideCursor();
+bool& MenuClickSelects();
+bool& MenuKeepOpen();
+bool& MenuClickAsideCloses();
 
 // Returns the chosen entry's key, or the active panel's current entry's key for any other
 // ending; MenuLastCommand tells which. lastChar gets the last key's character, or its scan

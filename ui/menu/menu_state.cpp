@@ -29,19 +29,14 @@ static_assert(KeyTableLength(kDefaultBindings) <= kMenuKeyTableSize);
 constexpr auto kDefaultKeyTable = MakeKeyTable<kMenuKeyTableSize>(kDefaultBindings);
 
 struct MenuModule {
+  MenuSettings settings;
   bool error = false;
   AllocationBudget allocations;
   MenuTree* building = nullptr;
   std::array<std::uint8_t, kMenuKeyTableSize> keyTable = kDefaultKeyTable;
-  KeyReader keyReader = ReadKey;
   MenuCmd lastCommand = MenuCmd::None;
   MenuHelpHookFn helpHook;
   MenuEntryHookFn entryHook;
-  bool mouseEnabled = false;
-  bool hideCursor = true;
-  bool clickSelects = true;
-  bool keepOpen = false;
-  bool clickAsideCloses = false;
 };
 
 MenuModule menuModule;
@@ -62,7 +57,7 @@ std::array<std::uint8_t, kMenuKeyTableSize>& MenuKeyTable() {
   return menuModule.keyTable;
 }
 KeyReader& MenuKeyReader() {
-  return menuModule.keyReader;
+  return menuModule.settings.keyReader;
 }
 MenuCmd MenuLastCommand() {
   return menuModule.lastCommand;
@@ -74,19 +69,19 @@ MenuEntryHookFn& MenuEntryHook() {
   return menuModule.entryHook;
 }
 bool& MenuMouseEnabled() {
-  return menuModule.mouseEnabled;
+  return menuModule.settings.mouseEnabled;
 }
 bool& MenuClickAsideCloses() {
-  return menuModule.clickAsideCloses;
+  return menuModule.settings.clickAsideCloses;
 }
 bool& MenuHideCursor() {
-  return menuModule.hideCursor;
+  return menuModule.settings.hideCursor;
 }
 bool& MenuClickSelects() {
-  return menuModule.clickSelects;
+  return menuModule.settings.clickSelects;
 }
 bool& MenuKeepOpen() {
-  return menuModule.keepOpen;
+  return menuModule.settings.keepOpen;
 }
 
 void MenuSetError() {

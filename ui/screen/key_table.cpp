@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kSequenceBytes = 6;
 
 struct KeyTableModule {
-  bool mapSequenceKeys = true;
+  KeyTableSettings settings;
 };
 
 KeyTableModule keyTableModule;
@@ -102,11 +102,8 @@ bool IsPlainCharacter(const KeyBytes& typed) {
 void KeyTablesInit() {
   keyTableModule = KeyTableModule{};
 }
-bool MapSequenceKeys() {
-  return keyTableModule.mapSequenceKeys;
-}
-void SetMapSequenceKeys(bool on) {
-  keyTableModule.mapSequenceKeys = on;
+bool& MapSequenceKeys() {
+  return keyTableModule.settings.mapSequenceKeys;
 }
 
 std::uint8_t ReadCommand(std::span<const std::uint8_t> table, const KeyReader& reader,
@@ -114,7 +111,7 @@ std::uint8_t ReadCommand(std::span<const std::uint8_t> table, const KeyReader& r
   KeyBytes typed;
   for (;;) {
     lastKey = reader ? reader() : ReadKey();
-    if (!typed.Append(lastKey, keyTableModule.mapSequenceKeys && typed.size > 0))
+    if (!typed.Append(lastKey, keyTableModule.settings.mapSequenceKeys && typed.size > 0))
       return kCommandNone;
     const Match match = MatchSequence(table, typed.View());
     switch (match.kind) {

@@ -84,10 +84,14 @@ constexpr std::array<std::uint8_t, Size> MakeKeyTable(const KeyBinding<Command> 
   return table;
 }
 
-// Module state: MapSequenceKeys, true at start.
+// Whether a second key that is an extended key's first byte is read as that key; KeyTablesInit puts
+// it back.
+struct KeyTableSettings {
+  bool mapSequenceKeys = true;
+};
+
 void KeyTablesInit();
-bool MapSequenceKeys();
-void SetMapSequenceKeys(bool on);
+bool& MapSequenceKeys();
 
 std::uint8_t ReadCommand(std::span<const std::uint8_t> table, const KeyReader& reader,
                          Key& lastKey);

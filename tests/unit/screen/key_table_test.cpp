@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return param.param.name; });
 
 TEST_F(KeyTableTest, WithoutMappingASecondLetterStaysItself) {
-  SetMapSequenceKeys(false);
+  MapSequenceKeys() = false;
   EXPECT_EQ(Read(kTable, {kCtrlQ, 'r'}), 0);
   EXPECT_EQ(Read(kTable, {kCtrlQ, kCtrlR}), 11);
   KeyTablesInit();
