@@ -21,14 +21,14 @@ char32_t Showable(char32_t ch) {
   return control || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF) ? char32_t{0xFFFD} : ch;
 }
 
-// A mark written where there is nothing to combine with takes a cell of its own in libvterm,
-// which does not move the cursor past it; a terminal would put it on the cell before. Shown on
-// a space, the mark stays and the cell is as wide as it looks.
-// No mark comes before U+0300.
+// The columns the locale gives a character; no mark comes before U+0300.
 int Columns(char32_t ch) {
   return ch < 0x300 ? 1 : wcwidth(static_cast<wchar_t>(ch));
 }
 
+// A mark written where there is nothing to combine with takes a cell of its own in libvterm,
+// which does not move the cursor past it; a terminal would put it on the cell before. Shown on
+// a space, the mark stays and the cell is as wide as it looks.
 void GiveMarkABase(std::array<char32_t, kCellChars>& chars) {
   if (Columns(chars[0]) != 0) return;
   std::copy_backward(chars.begin(), chars.end() - 1, chars.end());
@@ -103,8 +103,8 @@ void ChildEmulator::Resize(int rows, int cols) {
   vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
   // A CAN first, so that no sequence or string under way swallows it.
   guard_.Cancel();
-  const std::string reset = "\x18\x1b[r\x1b[" + std::to_string(pos.row + 1) + ";" +
-                            std::to_string(pos.col + 1) + "H";
+  const std::string reset =
+      "\x18\x1b[r\x1b[" + std::to_string(pos.row + 1) + ";" + std::to_string(pos.col + 1) + "H";
   vterm_input_write(vt_.get(), reset.data(), reset.size());
 }
 

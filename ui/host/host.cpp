@@ -108,6 +108,7 @@ class HostedRun {
   bool Behind();
   void FollowSize();
   void FollowMouse();
+  void Reassert();
   int Timeout() const;
 
   RealTerminal& real_;
@@ -179,8 +180,7 @@ int HostedRun::Timeout() const {
 bool HostedRun::Behind() {
   const bool behind = !real_.Session().InForeground();
   if (!behind && std::exchange(behind_, false)) {
-    real_.Session().Reassert();
-    mouse_ = 0;
+    Reassert();
     FollowSize();
     RepaintAll();
   }
@@ -260,10 +260,7 @@ void HostedRun::WriteChild() {
 void HostedRun::TakeEvents() {
   const TerminalEvents events = real_.Session().TakeEvents();
   if (Behind()) return;  // the way back sees to everything
-  if (events.continued) {
-    real_.Session().Reassert();
-    mouse_ = 0;
-  }
+  if (events.continued) Reassert();
   if (events.resized) FollowSize();
   if (events.resized || events.continued) RepaintAll();
 }
@@ -304,6 +301,12 @@ void HostedRun::RepaintAll() {
   real_.Painter().Forget();
   painter_.Forget();
   Paint();
+}
+
+// Every mode the real terminal needs, back; the child's mouse tracking is sent anew.
+void HostedRun::Reassert() {
+  real_.Session().Reassert();
+  mouse_ = 0;
 }
 
 // The real terminal reports the mouse only while the child has asked for that, as it asked.

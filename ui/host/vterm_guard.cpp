@@ -12,6 +12,9 @@ namespace {
 
 // No sequence a terminal knows is longer; a longer one keeps its start and its end.
 constexpr std::size_t kMostHeld = 256;
+constexpr std::string_view kFullReset =
+    "\x1b"
+    "c";  // RIS
 
 bool IsHigh(char byte) {
   return static_cast<unsigned char>(byte) >= 0x80;
@@ -100,12 +103,7 @@ void VTermGuard::Ground(char byte, std::string& out) {
     return;
   }
   if (!IsHigh(byte)) {
-    if (TakesACell(code)) {
-      PassLead(out);
-      utf8Left_ = 0;  // an unfinished character shows nothing
-      last_.assign(1, byte);
-    }
-    out.push_back(byte);
+    out.push_back(byte);  // a control or DEL: printable ASCII took the short way
     return;
   }
   if (std::exchange(leadHeld_, false)) {
@@ -138,7 +136,6 @@ void VTermGuard::PassLead(std::string& out) {
 // forgets the sequence so far, and so is it left out.
 bool VTermGuard::Interrupted(char byte, std::string& out) {
   if (byte != kEsc && byte != kCan && byte != kSub) return false;
-  held_.clear();
   if (byte == kEsc) {
     held_.assign(1, kEsc);
     state_ = State::Escape;
@@ -185,10 +182,7 @@ void VTermGuard::EndEscape(std::string& out) {
     out += held_;
   }
   if (designation) g0Ascii_ = held_[2] == 'B';
-  if (held_ ==
-      "\x1b"
-      "c")
-    g0Ascii_ = true;
+  if (held_ == kFullReset) g0Ascii_ = true;
   Finished();
 }
 

@@ -68,11 +68,10 @@ constexpr std::string_view kUnusedModesOff =
 
 // Button-event tracking; of the coordinate forms the last one the terminal knows wins, so SGR
 // goes last. Off in the other order.
-constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1015h\x1b[?1006h";
+constexpr std::string_view kButtonTracking = "\x1b[?1000h\x1b[?1002h";
 constexpr std::string_view kCoordinatesOn = "\x1b[?1015h\x1b[?1006h";
 // Off with all motion too, which a hosted child may have had.
-constexpr std::string_view kMouseOff =
-    "\x1b[?1006l\x1b[?1015l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1015l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 
 std::string NeedsTerminal(std::string_view why) {
   return "KorTools needs a terminal: " + std::string(why);
@@ -531,7 +530,9 @@ void TerminalSession::HoldMouse(bool held) {
 // Only once started, and on only while not held; the emergency reset turns them off on every
 // other way out.
 void TerminalSession::SendMouseModes(bool on) const {
-  if (mouse_) Send(std::string(on && !mouseHeld_ ? kMouseOn : kMouseOff));
+  if (!mouse_) return;
+  Send(on && !mouseHeld_ ? std::string(kButtonTracking).append(kCoordinatesOn)
+                         : std::string(kMouseOff));
 }
 
 void TerminalSession::ChildMouse(int tracking) const {
