@@ -91,10 +91,10 @@ void VTermGuard::Step(char byte, std::string& out) {
   }
 }
 
-// libvterm's reading of UTF-8 goes on across controls and whole sequences; only text (a
-// printable character, a byte from 80h up) takes it further. So a C2h is held until the next
-// text: if that is a byte from 80h to 9Fh, the two make a C1 control, which libvterm would
-// print a column to the left, and both are left out.
+// libvterm's reading of UTF-8 goes on across controls, whole sequences and the bytes FEh and
+// FFh; only other text (a printable character, a byte from 80h to FDh) takes it further. So a C2h
+// is held until the next text: if that is a byte from 80h to 9Fh, the two make a C1 control, which
+// libvterm would print a column to the left, and both are left out.
 void VTermGuard::Ground(char byte, std::string& out) {
   const auto code = static_cast<unsigned char>(byte);
   if (byte == kEsc) {
@@ -104,6 +104,10 @@ void VTermGuard::Ground(char byte, std::string& out) {
   }
   if (!IsHigh(byte)) {
     out.push_back(byte);  // a control or DEL: printable ASCII took the short way
+    return;
+  }
+  if (code >= 0xFE) {
+    out.push_back(byte);  // shown as a replacement; libvterm's reading of a character goes on
     return;
   }
   if (std::exchange(leadHeld_, false)) {

@@ -147,6 +147,11 @@ TEST(ChildEmulatorTest, AC1ControlInUtf8ShowsNothingAndMovesNothing) {
     EXPECT_EQ(RowText(emulator, 0, 2), U"ab");
     EXPECT_EQ(RowText(emulator, 1, 2), U"1 ");
   }
+  ChildEmulator across(1, 6, true);
+  across.Feed(
+      "\xc2\xff\x80"
+      "1\xc2\xfe\xa9");
+  EXPECT_EQ(RowText(across, 0, 6), U"\uFFFD1\uFFFD\u00A9  ");
   ChildEmulator emulator(1, 4, true);
   emulator.Feed(
       "\xc2\xa9\xc2"
