@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 
 namespace kor {
 namespace {
@@ -45,13 +46,37 @@ int Distance(const Rgb& a, const Rgb& b) {
   return red * red * 3 + green * green * 4 + blue * blue * 2;
 }
 
-// The nearest of the palette's entries first to count.
+// The nearest of the palette's entries first to count; the first of equals.
 int Nearest(const Rgb& rgb, int first, int count) {
   int best = first;
-  for (int index = first; index < first + count; ++index) {
-    if (Distance(rgb, PaletteRgb(index)) < Distance(rgb, PaletteRgb(best))) best = index;
+  int bestDistance = Distance(rgb, PaletteRgb(first));
+  for (int index = first + 1; index < first + count; ++index) {
+    const int distance = Distance(rgb, PaletteRgb(index));
+    if (distance < bestDistance) {
+      best = index;
+      bestDistance = distance;
+    }
   }
   return best;
+}
+
+// The cube's level nearest one channel; the lower of two as near.
+int NearestLevel(int value) {
+  int best = 0;
+  for (int level = 1; level < 6; ++level) {
+    if (std::abs(value - kCubeLevels[level]) < std::abs(value - kCubeLevels[best])) best = level;
+  }
+  return best;
+}
+
+// What Nearest(rgb, 16, 240) finds, without trying the whole cube: the distance adds up channel
+// by channel, so the cube's nearest entry (and the first of equals) is each channel's nearest
+// level; a grey wins only where it is nearer still.
+int Nearest256(const Rgb& rgb) {
+  const int cube =
+      16 + 36 * NearestLevel(rgb.red) + 6 * NearestLevel(rgb.green) + NearestLevel(rgb.blue);
+  const int grey = Nearest(rgb, 232, 24);
+  return Distance(rgb, PaletteRgb(grey)) < Distance(rgb, PaletteRgb(cube)) ? grey : cube;
 }
 
 Rgb RgbOf(const ChildColour& colour) {
@@ -75,7 +100,7 @@ int TerminalColour(const ChildColour& colour, ColourDepth depth, bool& bright) {
     }
     case ColourDepth::Palette256:
       if (colour.kind == ChildColour::Kind::Indexed) return colour.index;
-      return Nearest(RgbOf(colour), 16, 240);
+      return Nearest256(RgbOf(colour));
     case ColourDepth::Sixteen:
       return SixteenOf(colour);
     case ColourDepth::Eight: {

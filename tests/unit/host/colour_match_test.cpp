@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "tests/support/case_name.h"
 
 namespace kor {
@@ -53,6 +56,63 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"RgbOnSixteen", Rgb(250, 250, 250), ColourDepth::Sixteen, 15, false},
         ColourCase{"NoColoursAtAll", Indexed(2), ColourDepth::None, kTerminalDefault, false}),
     test::CaseName());
+
+// xterm's 256 colours, written out here apart from the code under test.
+std::array<std::array<int, 3>, 256> Palette() {
+  std::array<std::array<int, 3>, 256> palette{{{0, 0, 0},
+                                               {205, 0, 0},
+                                               {0, 205, 0},
+                                               {205, 205, 0},
+                                               {0, 0, 238},
+                                               {205, 0, 205},
+                                               {0, 205, 205},
+                                               {229, 229, 229},
+                                               {127, 127, 127},
+                                               {255, 0, 0},
+                                               {0, 255, 0},
+                                               {255, 255, 0},
+                                               {92, 92, 255},
+                                               {255, 0, 255},
+                                               {0, 255, 255},
+                                               {255, 255, 255}}};
+  const int levels[6] = {0, 95, 135, 175, 215, 255};
+  for (std::size_t i = 0; i < 216; ++i) {
+    palette[16 + i] = {levels[i / 36], levels[i / 6 % 6], levels[i % 6]};
+  }
+  for (std::size_t i = 0; i < 24; ++i) {
+    const int grey = 8 + 10 * static_cast<int>(i);
+    palette[232 + i] = {grey, grey, grey};
+  }
+  return palette;
+}
+
+// Every colour of a grid through the cube's levels and the midpoints between them gets the
+// entry a search of entries 16 to 255 in order finds (the first of equals).
+TEST(ColourMatch, ADirectColourOn256IsTheNearestEntryAsAFullSearchFindsIt) {
+  const auto palette = Palette();
+  const auto distance = [](const std::array<int, 3>& a, int r, int g, int b) {
+    return (a[0] - r) * (a[0] - r) * 3 + (a[1] - g) * (a[1] - g) * 4 + (a[2] - b) * (a[2] - b) * 2;
+  };
+  std::vector<int> values;
+  for (int v = 0; v < 256; v += 5) values.push_back(v);
+  for (const int v : {47, 48, 115, 155, 195, 235}) values.push_back(v);  // ties between levels
+  for (const int r : values) {
+    for (const int g : values) {
+      for (const int b : values) {
+        int best = 16;
+        for (int i = 17; i < 256; ++i) {
+          if (distance(palette[static_cast<std::size_t>(i)], r, g, b) <
+              distance(palette[static_cast<std::size_t>(best)], r, g, b)) {
+            best = i;
+          }
+        }
+        ChildCell cell;
+        cell.fg = Rgb(r, g, b);
+        ASSERT_EQ(PenFor(cell, ColourDepth::Palette256).fg, best) << r << "," << g << "," << b;
+      }
+    }
+  }
+}
 
 TEST(ColourMatch, KeepsTheAttributesAndTheBackground) {
   ChildCell cell;
