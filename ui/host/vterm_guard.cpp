@@ -112,7 +112,9 @@ void VTermGuard::Ground(char byte, std::string& out) {
   }
   if (std::exchange(leadHeld_, false)) {
     if (code < 0xA0) return;
-    out.push_back('\xC2');
+    // Before another C2h the held one goes as the replacement libvterm would show: passed
+    // as itself it would stay unfinished in libvterm while the next is held here.
+    out.append(code == 0xC2 ? "\xEF\xBF\xBD" : "\xC2");
   }
   if (code == 0xC2) {
     leadHeld_ = true;

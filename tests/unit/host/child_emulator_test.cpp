@@ -147,6 +147,12 @@ TEST(ChildEmulatorTest, AC1ControlInUtf8ShowsNothingAndMovesNothing) {
     EXPECT_EQ(RowText(emulator, 0, 2), U"ab");
     EXPECT_EQ(RowText(emulator, 1, 2), U"1 ");
   }
+  // a C2h before another: the first shows as a replacement, the second goes with the C1 byte
+  ChildEmulator twice(2, 2, true);
+  twice.Feed(
+      "\x1b[4ha\xc2\xc2\x00\x9a\x8d"
+      "1");
+  EXPECT_EQ(RowText(twice, 0, 2), U"a\uFFFD");
   ChildEmulator across(1, 6, true);
   across.Feed(
       "\xc2\xff\x80"
