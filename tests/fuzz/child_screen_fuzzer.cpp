@@ -70,7 +70,7 @@ class Run {
   Run(int rows, int cols)
       : child_(rows, cols, true), terminal_(rows, cols, true), painter_(test::AnsiCodes()) {
     // A resize of the terminal itself may push lines off; the painter's bytes never do.
-    terminal_.OnLineGone([this](const ChildEmulator&, int, const VTermScreenCell*) {
+    terminal_.OnLineGone([this](std::span<const ChildCell>) {
       Check(!painting_, "the painter never scrolls the terminal");
     });
     ConsoleInit();

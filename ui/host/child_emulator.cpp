@@ -1,7 +1,5 @@
 #include "ui/host/child_emulator.h"
 
-#include <wchar.h>
-
 #include <algorithm>
 
 #include "ui/screen/cp437.h"
@@ -9,31 +7,10 @@
 namespace kor {
 namespace {
 
-constexpr char32_t kRightHalf = 0xFFFFFFFF;  // libvterm's mark on a wide character's right half
+static_assert(kCellChars == VTERM_MAX_CHARS_PER_CELL);
+
 // libvterm fails on a wide character in a single column.
 constexpr int kLeastCols = 2;
-
-// libvterm decodes overlong and five- and six-byte forms into values no terminal can show, and
-// keeps some control characters in cells; a control character painted would act on the real
-// terminal instead of showing.
-char32_t Showable(char32_t ch) {
-  const bool control = (ch > 0 && ch < 0x20) || (ch >= 0x7F && ch <= 0x9F);
-  return control || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF) ? char32_t{0xFFFD} : ch;
-}
-
-// The columns the locale gives a character; no mark comes before U+0300.
-int Columns(char32_t ch) {
-  return ch < 0x300 ? 1 : wcwidth(static_cast<wchar_t>(ch));
-}
-
-// A mark written where there is nothing to combine with takes a cell of its own in libvterm,
-// which does not move the cursor past it; a terminal would put it on the cell before. Shown on
-// a space, the mark stays and the cell is as wide as it looks.
-void GiveMarkABase(std::array<char32_t, kCellChars>& chars) {
-  if (Columns(chars[0]) != 0) return;
-  std::copy_backward(chars.begin(), chars.end() - 1, chars.end());
-  chars[0] = U' ';
-}
 
 ChildColour FromVTerm(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
@@ -48,6 +25,10 @@ ChildColour FromVTerm(const VTermColor& colour, bool foreground) {
           .blue = colour.rgb.blue};
 }
 
+GridRect FromVTerm(const VTermRect& rect) {
+  return {rect.start_row, rect.end_row, rect.start_col, rect.end_col};
+}
+
 }  // namespace
 
 // libvterm reads UTF-8 always: a child's single bytes are turned into it, since libvterm's own
@@ -55,16 +36,26 @@ ChildColour FromVTerm(const VTermColor& colour, bool foreground) {
 // characters.
 ChildEmulator::ChildEmulator(int rows, int cols, bool utf8, const SingleByteCharacters& singleBytes)
     : vt_(vterm_new(std::max(rows, 1), std::max(cols, kLeastCols))),
-      rows_(std::max(rows, 1)),
-      cols_(std::max(cols, kLeastCols)) {
+      state_(vterm_obtain_state(vt_.get())),
+      grid_(std::max(rows, 1), std::max(cols, kLeastCols)) {
+  static constexpr VTermStateCallbacks kCallbacks = {
+      .putglyph = OnGlyph,
+      .movecursor = nullptr,  // the cursor is asked for when painting
+      .scrollrect = OnScroll,
+      .moverect = nullptr,  // only asked for where scrollrect is not handled
+      .erase = OnErase,
+      .initpen = nullptr,  // a reset sets every attribute of the pen
+      .setpenattr = OnPen,
+      .settermprop = OnProperty,
+      .bell = nullptr,
+      .resize = OnResize,
+      .setlineinfo = OnLineInfo,
+  };
   if (!utf8) singleBytes_ = singleBytes;
   vterm_set_utf8(vt_.get(), 1);
   vterm_output_set_callback(vt_.get(), OnOutput, this);
-  screen_ = vterm_obtain_screen(vt_.get());
-  callbacks_.settermprop = OnProperty;
-  vterm_screen_set_callbacks(screen_, &callbacks_, this);
-  vterm_screen_enable_altscreen(screen_, 1);
-  vterm_screen_reset(screen_, 1);
+  vterm_state_set_callbacks(state_, &kCallbacks, this);
+  vterm_state_reset(state_, 1);
 }
 
 void ChildEmulator::Feed(std::string_view bytes) {
@@ -90,17 +81,13 @@ void ChildEmulator::Write(std::string_view bytes) {
   vterm_input_write(vt_.get(), passed.data(), passed.size());
 }
 
-// libvterm keeps a scrolling region that no longer fits, and then writes out of its screen: on
-// a screen made shorter the region is the whole screen again, as terminals make it on any
-// resize, and the cursor stays where it was.
+// libvterm keeps a scrolling region that no longer fits: on a screen made shorter the region is
+// the whole screen again, as terminals make it on any resize, and the cursor stays where it was.
 void ChildEmulator::Resize(int rows, int cols) {
-  const bool shorter = rows < rows_;
-  rows_ = std::max(rows, 1);
-  cols_ = std::max(cols, kLeastCols);
-  vterm_set_size(vt_.get(), rows_, cols_);
+  const bool shorter = rows < Rows();
+  vterm_set_size(vt_.get(), std::max(rows, 1), std::max(cols, kLeastCols));
   if (!shorter) return;
-  VTermPos pos{};
-  vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
+  const VTermPos pos = StateCursor();
   // A CAN first, so that no sequence or string under way swallows it.
   guard_.Cancel();
   const std::string reset =
@@ -108,55 +95,19 @@ void ChildEmulator::Resize(int rows, int cols) {
   vterm_input_write(vt_.get(), reset.data(), reset.size());
 }
 
-ChildCell ChildEmulator::FromVTerm(const VTermScreenCell& cell) {
-  ChildCell out;
-  if (cell.chars[0] == kRightHalf) {
-    out.width = 0;
-  } else if (cell.chars[0] >= 0x20 && cell.chars[0] < 0x7F && cell.chars[1] == 0) {
-    out.chars[0] = cell.chars[0];  // plain ASCII, most of any screen
-  } else if (cell.chars[0] != 0) {
-    std::transform(cell.chars, cell.chars + kCellChars, out.chars.begin(), Showable);
-    GiveMarkABase(out.chars);
-    out.width = cell.width == 2 ? 2 : 1;
-  }
-  out.fg = kor::FromVTerm(cell.fg, true);
-  out.bg = kor::FromVTerm(cell.bg, false);
-  out.bold = cell.attrs.bold != 0;
-  out.underline = cell.attrs.underline != 0;
-  out.blink = cell.attrs.blink != 0;
-  out.reverse = cell.attrs.reverse != 0;
-  return out;
-}
-
-bool ChildEmulator::BlankInVTerm(const VTermScreenCell& cell) {
-  const bool space =
-      cell.chars[0] == 0 || (cell.chars[0] == U' ' && cell.chars[1] == 0 && cell.width != 2);
-  return space && cell.attrs.bold == 0 && cell.attrs.underline == 0 && cell.attrs.blink == 0 &&
-         cell.attrs.reverse == 0 && VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) &&
-         VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
+VTermPos ChildEmulator::StateCursor() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(state_, &pos);
+  return pos;
 }
 
 ChildCell ChildEmulator::CellAt(int row, int col) const {
-  VTermScreenCell cell{};
-  if (!vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell)) return {};
-  ChildCell out = FromVTerm(cell);
-  // libvterm keeps half a wide character where one half was written over: a narrow character
-  // over the left half leaves the right half's mark (shown blank), one over the right half
-  // leaves the wide character in one column (shown blank too, as terminals do).
-  const int columns = Columns(out.chars[0]);
-  if (out.width == 2 && columns == 1) out.width = 1;
-  const bool halfLeft = out.width == 1 && columns == 2;
-  if (halfLeft || (out.width == 0 && (col == 0 || CellAt(row, col - 1).width != 2))) {
-    out.width = 1;
-    out.chars = ChildCell{}.chars;
-  }
-  return out;
+  return grid_.CellAt(row, col);
 }
 
 ChildCursor ChildEmulator::Cursor() const {
-  VTermPos pos{};
-  vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
-  return {std::clamp(pos.row, 0, rows_ - 1), std::clamp(pos.col, 0, cols_ - 1), cursorVisible_};
+  const VTermPos pos = StateCursor();
+  return {std::clamp(pos.row, 0, Rows() - 1), std::clamp(pos.col, 0, Cols() - 1), cursorVisible_};
 }
 
 void ChildEmulator::Key(VTermKey key, VTermModifier mod) {
@@ -167,7 +118,7 @@ void ChildEmulator::Key(VTermKey key, VTermModifier mod) {
 void ChildEmulator::Mouse(const MouseReport& report) {
   const int row = report.row - 1;
   const int col = report.col - 1;
-  if (mouseMode_ == 0 || row >= rows_ || col >= cols_) return;
+  if (mouseMode_ == 0 || row >= Rows() || col >= Cols()) return;
   int mod = VTERM_MOD_NONE;
   if ((report.code & 4) != 0) mod |= VTERM_MOD_SHIFT;
   if ((report.code & 8) != 0) mod |= VTERM_MOD_ALT;
@@ -210,22 +161,69 @@ void ChildEmulator::OnOutput(const char* bytes, std::size_t length, void* user) 
   static_cast<ChildEmulator*>(user)->reply_.append(bytes, length);
 }
 
+int ChildEmulator::OnGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
+  auto* self = static_cast<ChildEmulator*>(user);
+  self->grid_.Put(pos.row, pos.col, info->chars, info->width, self->pen_,
+                  info->protected_cell != 0);
+  return 1;
+}
+
+int ChildEmulator::OnScroll(VTermRect rect, int down, int right, void* user) {
+  auto* self = static_cast<ChildEmulator*>(user);
+  self->grid_.Scroll(kor::FromVTerm(rect), down, right, self->pen_);
+  return 1;
+}
+
+int ChildEmulator::OnErase(VTermRect rect, int selective, void* user) {
+  auto* self = static_cast<ChildEmulator*>(user);
+  self->grid_.Erase(kor::FromVTerm(rect), selective != 0, self->pen_);
+  return 1;
+}
+
+int ChildEmulator::OnPen(VTermAttr attr, VTermValue* value, void* user) {
+  ChildPen& pen = static_cast<ChildEmulator*>(user)->pen_;
+  switch (attr) {
+    case VTERM_ATTR_BOLD:
+      pen.bold = value->boolean != 0;
+      break;
+    case VTERM_ATTR_UNDERLINE:
+      pen.underline = value->number != 0;
+      break;
+    case VTERM_ATTR_BLINK:
+      pen.blink = value->boolean != 0;
+      break;
+    case VTERM_ATTR_REVERSE:
+      pen.reverse = value->boolean != 0;
+      break;
+    case VTERM_ATTR_FOREGROUND:
+      pen.fg = kor::FromVTerm(value->color, true);
+      break;
+    case VTERM_ATTR_BACKGROUND:
+      pen.bg = kor::FromVTerm(value->color, false);
+      break;
+    default:
+      break;  // the painter shows no italics, strike-through or fonts
+  }
+  return 1;
+}
+
+int ChildEmulator::OnResize(int rows, int cols, VTermPos* delta, void* user) {
+  auto* self = static_cast<ChildEmulator*>(user);
+  delta->row -= self->grid_.Resize(rows, cols, self->StateCursor().row, self->pen_);
+  return 1;
+}
+
+// Double-width lines are shown as ordinary ones.
+int ChildEmulator::OnLineInfo(int, const VTermLineInfo*, const VTermLineInfo*, void*) {
+  return 1;
+}
+
 int ChildEmulator::OnProperty(VTermProp prop, VTermValue* value, void* user) {
   auto* self = static_cast<ChildEmulator*>(user);
   if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean != 0;
   if (prop == VTERM_PROP_MOUSE) self->mouseMode_ = value->number;
-  return 1;
-}
-
-void ChildEmulator::OnLineGone(LineGone lineGone) {
-  lineGone_ = std::move(lineGone);
-  callbacks_.sb_pushline = lineGone_ ? OnPushLine : nullptr;
-  vterm_screen_set_callbacks(screen_, &callbacks_, this);
-}
-
-int ChildEmulator::OnPushLine(int cols, const VTermScreenCell* cells, void* user) {
-  const auto* self = static_cast<ChildEmulator*>(user);
-  if (self->lineGone_) self->lineGone_(*self, cols, cells);
+  if (prop == VTERM_PROP_ALTSCREEN) self->grid_.UseAlternate(value->boolean != 0);
+  if (prop == VTERM_PROP_REVERSE) self->grid_.ReverseAll(value->boolean != 0);
   return 1;
 }
 

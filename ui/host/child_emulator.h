@@ -1,44 +1,24 @@
-// The terminal a hosted child writes to: libvterm's screen of the child's size, read back
-// cell by cell for painting, and the keyboard encoded as the child's modes ask. Kept apart
-// from the program's cell screen; pure (no file descriptors).
+// The terminal a hosted child writes to: libvterm's state layer reads what the child writes
+// into a grid of the child's size, read back cell by cell for painting, and the keyboard is
+// encoded as the child's modes ask. Kept apart from the program's cell screen; pure (no file
+// descriptors).
 #pragma once
 
 #include <vterm.h>
 
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "ui/host/child_grid.h"
 #include "ui/host/vterm_guard.h"
 #include "ui/terminal/mouse_report.h"
 #include "ui/terminal/single_byte_characters.h"
 
 namespace kor {
-
-struct ChildColour {
-  enum class Kind : std::uint8_t { Default, Indexed, Rgb };
-  Kind kind = Kind::Default;
-  std::uint8_t index = 0;
-  std::uint8_t red = 0, green = 0, blue = 0;
-  bool operator==(const ChildColour&) const = default;
-};
-
-constexpr int kCellChars = VTERM_MAX_CHARS_PER_CELL;
-
-struct ChildCell {
-  std::array<char32_t, kCellChars> chars{U' '};  // a base character and its combining ones
-  int width = 1;  // 2 for a wide character, 0 for the column its right half covers
-  ChildColour fg, bg;
-  bool bold = false;
-  bool underline = false;
-  bool blink = false;
-  bool reverse = false;
-  bool operator==(const ChildCell&) const = default;
-};
 
 struct ChildCursor {
   int row = 0;  // from 0
@@ -71,8 +51,8 @@ class ChildEmulator final : public ChildScreen {
   void Feed(std::string_view bytes);
   // At least one row and two columns, whatever is asked.
   void Resize(int rows, int cols);
-  int Rows() const override { return rows_; }
-  int Cols() const override { return cols_; }
+  int Rows() const override { return grid_.Rows(); }
+  int Cols() const override { return grid_.Cols(); }
   ChildCell CellAt(int row, int col) const override;  // from 0
   ChildCursor Cursor() const override;
   // The child has asked for mouse reports (a VTERM_PROP_MOUSE value, 0 for none).
@@ -89,39 +69,34 @@ class ChildEmulator final : public ChildScreen {
   std::string TakeReply();
   bool HasReply() const { return !reply_.empty(); }
 
-  // Each line that scrolls off the top of the main screen, before it goes.
-  using LineGone = std::function<void(const ChildEmulator&, int cols, const VTermScreenCell*)>;
-  // libvterm reads each such line cell by cell, which a flood of output pays for: asked for
-  // only where someone wants the lines.
-  void OnLineGone(LineGone lineGone);
-
-  // One of libvterm's cells as a ChildCell.
-  static ChildCell FromVTerm(const VTermScreenCell& cell);
-  // Whether FromVTerm gives a blank in the terminal's own colours (ChildCell{}), told without
-  // making the cell: most of a line that scrolls off is that.
-  static bool BlankInVTerm(const VTermScreenCell& cell);
+  // Each line that scrolls off the top of the main screen, without its trailing blanks.
+  void OnLineGone(ChildGrid::LineGone lineGone) { grid_.OnLineGone(std::move(lineGone)); }
 
  private:
   static void OnOutput(const char* bytes, std::size_t length, void* user);
+  static int OnGlyph(VTermGlyphInfo* info, VTermPos pos, void* user);
+  static int OnScroll(VTermRect rect, int down, int right, void* user);
+  static int OnErase(VTermRect rect, int selective, void* user);
+  static int OnPen(VTermAttr attr, VTermValue* value, void* user);
   static int OnProperty(VTermProp prop, VTermValue* value, void* user);
-  static int OnPushLine(int cols, const VTermScreenCell* cells, void* user);
+  static int OnResize(int rows, int cols, VTermPos* delta, void* user);
+  static int OnLineInfo(int row, const VTermLineInfo* now, const VTermLineInfo* was, void* user);
   void Write(std::string_view bytes);  // UTF-8, to libvterm
+  VTermPos StateCursor() const;
 
   struct VTermFree {
     void operator()(VTerm* vt) const { vterm_free(vt); }
   };
   std::unique_ptr<VTerm, VTermFree> vt_;
+  VTermState* state_ = nullptr;
   VTermGuard guard_;
-  VTermScreen* screen_ = nullptr;
-  VTermScreenCallbacks callbacks_{};
-  int rows_;
-  int cols_;
+  ChildGrid grid_;
+  ChildPen pen_;
   std::optional<SingleByteCharacters> singleBytes_;  // outside UTF-8
   bool cursorVisible_ = true;
   int mouseMode_ = 0;
   int buttonHeld_ = 0;  // the forms without SGR say a button was let go, not which
   std::string reply_;
-  LineGone lineGone_;
 };
 
 }  // namespace kor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +25,6 @@ constexpr int kSizeLookMs = 250;
 struct ConsoleModule {
   ConsoleKept kept = ConsoleKept::Nothing;
   Scrollback lines;
-  std::vector<ChildCell> line;  // a line scrolling off, on its way in; its room reused
 };
 ConsoleModule consoleModule;
 
@@ -72,14 +72,7 @@ void ConsoleInit() {
 void ConsoleKeepRun(ChildEmulator& emulator) {
   consoleModule.kept = ConsoleKept::Lines;
   consoleModule.lines.Clear();
-  // Called for every line a flood scrolls off: its trailing blanks are never made cells.
-  emulator.OnLineGone([](const ChildEmulator&, int cols, const VTermScreenCell* cells) {
-    while (cols > 0 && ChildEmulator::BlankInVTerm(cells[cols - 1])) --cols;
-    consoleModule.line.clear();
-    for (int col = 0; col < cols; ++col)
-      consoleModule.line.push_back(ChildEmulator::FromVTerm(cells[col]));
-    consoleModule.lines.Add(consoleModule.line);
-  });
+  emulator.OnLineGone([](std::span<const ChildCell> line) { consoleModule.lines.Add(line); });
 }
 
 void ConsoleKeepScreen(const ChildEmulator& emulator) {

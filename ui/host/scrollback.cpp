@@ -38,7 +38,16 @@ void Scrollback::Add(std::span<const ChildCell> cells) {
   if (cap_ == 0) return;
   std::size_t length = cells.size();
   while (length > 0 && Blank(cells[length - 1])) --length;
+  // Once full, the oldest line's room takes the new one: a flood scrolls off a line for each
+  // one it writes.
   KeptLine line;
+  if (lines_.size() == cap_) {
+    line = std::move(lines_.front());
+    lines_.pop_front();
+    line.text.clear();
+    line.runs.clear();
+  }
+  line.text.reserve(length);
   for (std::size_t col = 0; col < length; ++col) {
     const ChildCell& cell = cells[col];
     if (cell.width == 0) continue;  // a wide character's right half
@@ -46,16 +55,17 @@ void Scrollback::Add(std::span<const ChildCell> cells) {
     const bool same = !line.runs.empty() && line.runs.back().marks == run.marks &&
                       line.runs.back().fg == run.fg && line.runs.back().bg == run.bg;
     if (!same) line.runs.push_back(run);
+    if (cell.chars[0] >= U' ' && cell.chars[0] < 0x80 && cell.chars[1] == 0) {
+      line.text.push_back(static_cast<char>(cell.chars[0]));
+      continue;
+    }
     AppendUtf8(line.text, cell.chars[0] == 0 ? U' ' : cell.chars[0]);
     for (std::size_t i = 1; i < cell.chars.size() && cell.chars[i] != 0; ++i) {
       line.text += kCombines;
       AppendUtf8(line.text, cell.chars[i]);
     }
   }
-  line.text.shrink_to_fit();
-  line.runs.shrink_to_fit();
   lines_.push_back(std::move(line));
-  if (lines_.size() > cap_) lines_.pop_front();
 }
 
 std::vector<ChildCell> Scrollback::Line(std::size_t index, int cols) const {
