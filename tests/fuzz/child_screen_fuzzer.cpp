@@ -1,5 +1,8 @@
-// A hosted child's output, any bytes, into its emulator, painted through the painter onto a
-// second emulator standing for the real terminal. Properties, after every piece:
+// A hosted child's output, any bytes, into its emulator, painted through the painter onto
+// libvterm's own screen standing for the real terminal. Properties, after every piece:
+// - the child's grid holds what libvterm's own screen makes of the same bytes, and the cursor
+//   is where it has it (until libvterm asks its screen to write outside itself, which the grid
+//   never does);
 // - the painter's idea of the screen is the child's screen, cell for cell;
 // - the terminal then shows the same characters, widths, attributes and colours (as the
 //   terminal's pen gives them), and the child's cursor where it is visible;
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/vterm_stand_in.h"
 #include "tests/support/ansi_codes.h"
 #include "ui/host/child_emulator.h"
 #include "ui/host/child_painter.h"
@@ -44,7 +48,7 @@ bool StandInAgrees(const ChildCell& cell) {
   static std::map<std::pair<std::array<char32_t, kCellChars>, int>, bool> known;
   const auto found = known.find({cell.chars, cell.width});
   if (found != known.end()) return found->second;
-  ChildEmulator probe(1, 8, true);
+  VTermStandIn probe(1, 8);
   std::string bytes = "ab\x1b[1;3H";
   for (const char32_t ch : cell.chars) {
     if (ch != 0) AppendUtf8(bytes, ch);
@@ -68,9 +72,12 @@ bool StandInAgrees(const ChildScreen& screen) {
 class Run {
  public:
   Run(int rows, int cols)
-      : child_(rows, cols, true), terminal_(rows, cols, true), painter_(test::AnsiCodes()) {
+      : child_(rows, cols, true),
+        reading_(child_.Rows(), child_.Cols()),
+        terminal_(child_.Rows(), child_.Cols()),
+        painter_(test::AnsiCodes()) {
     // A resize of the terminal itself may push lines off; the painter's bytes never do.
-    terminal_.OnLineGone([this](std::span<const ChildCell>) {
+    terminal_.OnLineGone([this] {
       Check(!painting_, "the painter never scrolls the terminal");
     });
     ConsoleInit();
@@ -79,15 +86,30 @@ class Run {
 
   void Feed(const std::string& bytes) {
     child_.Feed(bytes);
+    reading_.Feed(bytes);
     Check(child_.TakeReply().size() <= bytes.size() * 64 + 4096, "answers stay bounded");
   }
   void Resize(int rows, int cols) {
     child_.Resize(rows, cols);
-    terminal_.Resize(rows, cols);
+    reading_.Resize(child_.Rows(), child_.Cols());
+    terminal_.Resize(child_.Rows(), child_.Cols());
     childPainter_.Forget();
     painter_.Forget();
   }
-  void PaintAndCompare() { PaintAndCompare(child_); }
+  void PaintAndCompare() {
+    for (int row = 0; row < child_.Rows() && !reading_.Lost(); ++row) {
+      for (int col = 0; col < child_.Cols(); ++col) {
+        Check(child_.CellAt(row, col) == reading_.CellAt(row, col),
+              "the child's grid holds what libvterm's own screen does");
+      }
+    }
+    const ChildCursor cursor = child_.Cursor();
+    const ChildCursor read = reading_.Cursor();
+    Check(reading_.Lost() ||
+              (cursor.row == read.row && cursor.col == read.col && cursor.visible == read.visible),
+          "the cursor is where libvterm's own screen has it");
+    PaintAndCompare(child_);
+  }
 
   // Once the child has ended: the console and its view.
   void View(const std::vector<Key>& keys) {
@@ -123,7 +145,7 @@ class Run {
     painting_ = judged;
     terminal_.Feed(painter_.Take());
     painting_ = false;
-    terminal_.TakeReply();
+    Check(!terminal_.Lost(), "nothing the painter sends lands outside the terminal");
     Check(childPainter_.Rows() == child.Rows() && childPainter_.Cols() == child.Cols(),
           "the painter paints the child's size");
     for (int row = 0; row < child.Rows(); ++row) {
@@ -137,7 +159,6 @@ class Run {
       terminal_.Feed(
           "\x1b"
           "c");
-      terminal_.TakeReply();
       childPainter_.Forget();
       painter_.Forget();
       return;
@@ -158,7 +179,8 @@ class Run {
   }
 
   ChildEmulator child_;
-  ChildEmulator terminal_;
+  VTermStandIn reading_;  // the same bytes, read by libvterm's own screen
+  VTermStandIn terminal_;
   TerminalPainter painter_;
   ChildPainter childPainter_{kDepth, true};
   bool painting_ = false;

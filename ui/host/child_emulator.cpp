@@ -81,17 +81,17 @@ void ChildEmulator::Write(std::string_view bytes) {
   vterm_input_write(vt_.get(), passed.data(), passed.size());
 }
 
-// libvterm keeps a scrolling region that no longer fits: on a screen made shorter the region is
-// the whole screen again, as terminals make it on any resize, and the cursor stays where it was.
+std::string ShorterScreenReset(int row, int col) {
+  return "\x18\x1b[r\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+}
+
 void ChildEmulator::Resize(int rows, int cols) {
   const bool shorter = rows < Rows();
   vterm_set_size(vt_.get(), std::max(rows, 1), std::max(cols, kLeastCols));
   if (!shorter) return;
   const VTermPos pos = StateCursor();
-  // A CAN first, so that no sequence or string under way swallows it.
   guard_.Cancel();
-  const std::string reset =
-      "\x18\x1b[r\x1b[" + std::to_string(pos.row + 1) + ";" + std::to_string(pos.col + 1) + "H";
+  const std::string reset = ShorterScreenReset(pos.row, pos.col);
   vterm_input_write(vt_.get(), reset.data(), reset.size());
 }
 
@@ -213,8 +213,17 @@ int ChildEmulator::OnResize(int rows, int cols, VTermPos* delta, void* user) {
   return 1;
 }
 
-// Double-width lines are shown as ordinary ones.
-int ChildEmulator::OnLineInfo(int, const VTermLineInfo*, const VTermLineInfo*, void*) {
+// A line made double-width shows only its left half, as a terminal does: what stood in the
+// right half is gone. Its characters are shown at their ordinary width.
+int ChildEmulator::OnLineInfo(int row, const VTermLineInfo* now, const VTermLineInfo* was,
+                              void* user) {
+  const bool changed =
+      now->doublewidth != was->doublewidth || now->doubleheight != was->doubleheight;
+  if (changed && now->doublewidth != 0) {
+    auto* self = static_cast<ChildEmulator*>(user);
+    const int cols = self->Cols();
+    self->grid_.Erase({row, row + 1, cols / 2, cols}, false, self->pen_);
+  }
   return 1;
 }
 

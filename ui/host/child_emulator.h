@@ -38,6 +38,11 @@ class ChildScreen {
   ~ChildScreen() = default;
 };
 
+// What a screen made shorter is given after its resize: libvterm keeps a scrolling region that
+// no longer fits, where terminals make it the whole screen again; the cursor stays where it was
+// (row and col from 0). A CAN first, so that no sequence or string under way swallows it.
+std::string ShorterScreenReset(int row, int col);
+
 class ChildEmulator final : public ChildScreen {
  public:
   // utf8: the child writes UTF-8, else one byte a character, those from 80h up the
