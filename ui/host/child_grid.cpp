@@ -210,7 +210,8 @@ int ChildGrid::Resize(int rows, int cols, int cursorRow, const ChildPen& pen) {
   return scrolled;
 }
 
-ChildCell ChildGrid::Read(const Line& line, int col) const {
+// Inlined: a cell handed back through memory is read back before it is all written.
+[[gnu::always_inline]] inline ChildCell ChildGrid::Read(const Line& line, int col) const {
   const Cell& raw = line.At(col);
   ChildCell out;
   out.fg = raw.pen.fg;
