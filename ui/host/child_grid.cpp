@@ -210,16 +210,20 @@ int ChildGrid::Resize(int rows, int cols, int cursorRow, const ChildPen& pen) {
   return scrolled;
 }
 
-// Inlined: a cell handed back through memory is read back before it is all written.
-[[gnu::always_inline]] inline ChildCell ChildGrid::Read(const Line& line, int col) const {
-  const Cell& raw = line.At(col);
+ChildCell ChildGrid::Blank(const ChildPen& pen) const {
   ChildCell out;
-  out.fg = raw.pen.fg;
-  out.bg = raw.pen.bg;
-  out.bold = raw.pen.bold;
-  out.underline = raw.pen.underline;
-  out.blink = raw.pen.blink;
-  out.reverse = raw.pen.reverse != reverseAll_;
+  out.fg = pen.fg;
+  out.bg = pen.bg;
+  out.bold = pen.bold;
+  out.underline = pen.underline;
+  out.blink = pen.blink;
+  out.reverse = pen.reverse != reverseAll_;
+  return out;
+}
+
+ChildCell ChildGrid::Read(const Line& line, int col) const {
+  const Cell& raw = line.At(col);
+  ChildCell out = Blank(raw.pen);
   if (raw.chars[0] == kRightHalf) {
     // Shown with its left half, or blank where that was written over.
     if (col > 0 && ShowsWide(line.At(col - 1).chars)) out.width = 0;
@@ -248,8 +252,20 @@ void ChildGrid::LineLeaves(const Line& line) {
   const int written = static_cast<int>(line.cells.size());
   int end = written < cols_ && Read(line, cols_ - 1) == ChildCell{} ? written : cols_;
   while (end > 0 && Read(line, end - 1) == ChildCell{}) --end;
-  gone_.clear();
-  for (int col = 0; col < end; ++col) gone_.push_back(Read(line, col));
+  gone_.resize(static_cast<std::size_t>(end));
+  // A flood's lines are plain text in one pen: their cells are copies of one blank.
+  const ChildPen& pen = line.At(0).pen;
+  const ChildCell blank = Blank(pen);
+  for (int col = 0; col < end; ++col) {
+    const Cell& raw = line.At(col);
+    ChildCell& cell = gone_[static_cast<std::size_t>(col)];
+    if ((raw.chars[0] == 0 || PlainAscii(raw.chars)) && raw.pen == pen) {
+      cell = blank;
+      if (raw.chars[0] != 0) cell.chars[0] = raw.chars[0];
+    } else {
+      cell = Read(line, col);
+    }
+  }
   lineGone_(gone_);
 }
 

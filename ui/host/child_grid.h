@@ -102,6 +102,7 @@ class ChildGrid {
   Line& LineAt(int row) { return *screens_[active_][static_cast<std::size_t>(row)]; }
   const Line& LineAt(int row) const { return *screens_[active_][static_cast<std::size_t>(row)]; }
   GridRect Clip(GridRect rect) const;
+  ChildCell Blank(const ChildPen& pen) const;  // a blank in the pen, as shown
   ChildCell Read(const Line& line, int col) const;
   void LineLeaves(const Line& line);
   void ScrollRows(GridRect rect, int down, const ChildPen& pen);

@@ -19,6 +19,11 @@ std::uint8_t MarksOf(const ChildCell& cell) {
                                    (cell.width == 2 ? kWide : 0));
 }
 
+bool SameLook(const ChildCell& a, const ChildCell& b) {
+  return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.underline == b.underline &&
+         a.blink == b.blink && a.reverse == b.reverse && (a.width == 2) == (b.width == 2);
+}
+
 bool Blank(const ChildCell& cell) {
   return cell == ChildCell{};
 }
@@ -48,13 +53,14 @@ void Scrollback::Add(std::span<const ChildCell> cells) {
     line.runs.clear();
   }
   line.text.reserve(length);
+  const ChildCell* look = nullptr;  // the cell the last run took its look from
   for (std::size_t col = 0; col < length; ++col) {
     const ChildCell& cell = cells[col];
     if (cell.width == 0) continue;  // a wide character's right half
-    const Run run = RunOf(static_cast<std::uint16_t>(col), cell);
-    const bool same = !line.runs.empty() && line.runs.back().marks == run.marks &&
-                      line.runs.back().fg == run.fg && line.runs.back().bg == run.bg;
-    if (!same) line.runs.push_back(run);
+    if (look == nullptr || !SameLook(cell, *look)) {
+      line.runs.push_back(RunOf(static_cast<std::uint16_t>(col), cell));
+      look = &cell;
+    }
     if (cell.chars[0] >= U' ' && cell.chars[0] < 0x80 && cell.chars[1] == 0) {
       line.text.push_back(static_cast<char>(cell.chars[0]));
       continue;
