@@ -76,9 +76,46 @@ void ChildEmulator::Feed(std::string_view bytes) {
   Write(text);
 }
 
+void ChildEmulator::Input(std::string_view bytes) {
+  vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+}
+
+// libvterm takes some 10 ns to print a character, as much as all the rest a flood of text costs:
+// plain text goes into the grid here instead, all but the characters only libvterm can place.
+// Each run's first goes to libvterm (the character before may be unfinished UTF-8, or the cursor
+// may wait at the margin to wrap), and so does its last (a mark after it combines with the
+// character libvterm printed last), and any that lands in the last column (libvterm wraps on the
+// next). Moved over the rest, libvterm's cursor is where printing them would have left it.
 void ChildEmulator::Write(std::string_view bytes) {
   const std::string passed = guard_.Pass(bytes);
-  vterm_input_write(vt_.get(), passed.data(), passed.size());
+  const std::string_view text(passed);
+  std::size_t at = 0;
+  for (const VTermGuard::TextRun& run : guard_.PlainRuns()) {
+    if (run.length < 3) continue;
+    Input(text.substr(at, run.offset + 1 - at));
+    at = PrintPlainly(text, run.offset + 1, run.offset + run.length - 1);
+  }
+  Input(text.substr(at));
+}
+
+// The characters of text from at to end, into the grid where they do not reach the last column.
+std::size_t ChildEmulator::PrintPlainly(std::string_view text, std::size_t at, std::size_t end) {
+  while (at < end) {
+    const VTermPos pos = StateCursor();
+    const auto room = static_cast<std::size_t>(std::max(Cols() - 1 - pos.col, 0));
+    const std::size_t count = std::min(end - at, room);
+    if (count > 0) {
+      grid_.PutText(pos.row, pos.col, text.substr(at, count), pen_);
+      at += count;
+      MoveTo(pos.row, pos.col + static_cast<int>(count));
+    }
+    if (at < end) Input(text.substr(at++, 1));
+  }
+  return at;
+}
+
+void ChildEmulator::MoveTo(int row, int col) {
+  Input("\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H");
 }
 
 std::string ShorterScreenReset(int row, int col) {
@@ -91,8 +128,7 @@ void ChildEmulator::Resize(int rows, int cols) {
   if (!shorter) return;
   const VTermPos pos = StateCursor();
   guard_.Cancel();
-  const std::string reset = ShorterScreenReset(pos.row, pos.col);
-  vterm_input_write(vt_.get(), reset.data(), reset.size());
+  Input(ShorterScreenReset(pos.row, pos.col));
 }
 
 VTermPos ChildEmulator::StateCursor() const {

@@ -87,6 +87,9 @@ class ChildEmulator final : public ChildScreen {
   static int OnResize(int rows, int cols, VTermPos* delta, void* user);
   static int OnLineInfo(int row, const VTermLineInfo* now, const VTermLineInfo* was, void* user);
   void Write(std::string_view bytes);  // UTF-8, to libvterm
+  std::size_t PrintPlainly(std::string_view text, std::size_t at, std::size_t end);
+  void Input(std::string_view bytes);  // to libvterm as they are
+  void MoveTo(int row, int col);       // libvterm's cursor
   VTermPos StateCursor() const;
 
   struct VTermFree {

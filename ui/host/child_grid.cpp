@@ -93,6 +93,23 @@ void ChildGrid::Put(int row, int col, const std::uint32_t* chars, int width, con
   }
 }
 
+void ChildGrid::PutText(int row, int col, std::string_view text, const ChildPen& pen) {
+  if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
+  const auto count = std::min(text.size(), static_cast<std::size_t>(cols_ - col));
+  Line& line = LineAt(row);
+  line.Upto(col);
+  // Mostly written on past the last cell made: appended, not made blank first.
+  for (std::size_t i = 0; i < count; ++i) {
+    const Cell cell{.chars = {static_cast<unsigned char>(text[i])}, .pen = pen, .guarded = false};
+    const std::size_t at = static_cast<std::size_t>(col) + i;
+    if (at < line.cells.size()) {
+      line.cells[at] = cell;
+    } else {
+      line.cells.push_back(cell);
+    }
+  }
+}
+
 void ChildGrid::Erase(GridRect rect, bool selective, const ChildPen& pen) {
   rect = Clip(rect);
   const Cell blank{.pen = pen};
@@ -252,21 +269,21 @@ void ChildGrid::LineLeaves(const Line& line) {
   const int written = static_cast<int>(line.cells.size());
   int end = written < cols_ && Read(line, cols_ - 1) == ChildCell{} ? written : cols_;
   while (end > 0 && Read(line, end - 1) == ChildCell{}) --end;
-  gone_.resize(static_cast<std::size_t>(end));
-  // A flood's lines are plain text in one pen: their cells are copies of one blank.
+  // A flood's lines are plain text in one pen: handed on as text.
   const ChildPen& pen = line.At(0).pen;
-  const ChildCell blank = Blank(pen);
+  goneText_.clear();
   for (int col = 0; col < end; ++col) {
     const Cell& raw = line.At(col);
-    ChildCell& cell = gone_[static_cast<std::size_t>(col)];
-    if ((raw.chars[0] == 0 || PlainAscii(raw.chars)) && raw.pen == pen) {
-      cell = blank;
-      if (raw.chars[0] != 0) cell.chars[0] = raw.chars[0];
-    } else {
-      cell = Read(line, col);
-    }
+    if ((raw.chars[0] != 0 && !PlainAscii(raw.chars)) || raw.pen != pen) break;
+    goneText_.push_back(raw.chars[0] == 0 ? ' ' : static_cast<char>(raw.chars[0]));
   }
-  lineGone_(gone_);
+  if (goneText_.size() == static_cast<std::size_t>(end)) {
+    lineGone_({.cells = {}, .text = goneText_, .look = Blank(pen)});
+    return;
+  }
+  gone_.clear();
+  for (int col = 0; col < end; ++col) gone_.push_back(Read(line, col));
+  lineGone_({.cells = gone_, .text = {}, .look = {}});
 }
 
 }  // namespace kor

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace kor {
@@ -59,6 +61,8 @@ class ChildGrid {
   // covers the next column too. A guarded glyph stays through a selective erase.
   void Put(int row, int col, const std::uint32_t* chars, int width, const ChildPen& pen,
            bool guarded);
+  // Printable ASCII from a place on, within the row: what Put does for each character.
+  void PutText(int row, int col, std::string_view text, const ChildPen& pen);
   // Moves the rect's cells up by down rows (down if negative) and left by right columns,
   // blanking what is left behind.
   void Scroll(GridRect rect, int down, int right, const ChildPen& pen);
@@ -74,8 +78,15 @@ class ChildGrid {
   // shows blank, and so does one whose width the locale counts otherwise.
   ChildCell CellAt(int row, int col) const;
 
-  // Each line that scrolls off the top of the main screen, without its trailing blanks.
-  using LineGone = std::function<void(std::span<const ChildCell>)>;
+  // A line that scrolled off the top, without its trailing blanks: as cells, or, for the plain
+  // text in one look that a flood is made of, as that text and the look (and no cells).
+  struct GoneLine {
+    std::span<const ChildCell> cells;
+    std::string_view text;
+    ChildCell look;
+  };
+  // Each line that scrolls off the top of the main screen.
+  using LineGone = std::function<void(const GoneLine&)>;
   void OnLineGone(LineGone lineGone) { lineGone_ = std::move(lineGone); }
 
  private:
@@ -116,6 +127,7 @@ class ChildGrid {
   bool reverseAll_ = false;
   LineGone lineGone_;
   std::vector<ChildCell> gone_;  // the line scrolling off, its room reused
+  std::string goneText_;
 };
 
 }  // namespace kor

@@ -72,7 +72,13 @@ void ConsoleInit() {
 void ConsoleKeepRun(ChildEmulator& emulator) {
   consoleModule.kept = ConsoleKept::Lines;
   consoleModule.lines.Clear();
-  emulator.OnLineGone([](std::span<const ChildCell> line) { consoleModule.lines.Add(line); });
+  emulator.OnLineGone([](const ChildGrid::GoneLine& line) {
+    if (line.cells.empty()) {
+      consoleModule.lines.AddText(line.text, line.look);
+    } else {
+      consoleModule.lines.Add(line.cells);
+    }
+  });
 }
 
 void ConsoleKeepScreen(const ChildEmulator& emulator) {

@@ -39,12 +39,9 @@ Scrollback::Run Scrollback::RunOf(std::uint16_t col, const ChildCell& cell) {
   return run;
 }
 
-void Scrollback::Add(std::span<const ChildCell> cells) {
-  if (cap_ == 0) return;
-  std::size_t length = cells.size();
-  while (length > 0 && Blank(cells[length - 1])) --length;
-  // Once full, the oldest line's room takes the new one: a flood scrolls off a line for each
-  // one it writes.
+// Once full, the oldest line's room takes the new one: a flood scrolls off a line for each one
+// it writes.
+Scrollback::KeptLine Scrollback::Room() {
   KeptLine line;
   if (lines_.size() == cap_) {
     line = std::move(lines_.front());
@@ -52,6 +49,14 @@ void Scrollback::Add(std::span<const ChildCell> cells) {
     line.text.clear();
     line.runs.clear();
   }
+  return line;
+}
+
+void Scrollback::Add(std::span<const ChildCell> cells) {
+  if (cap_ == 0) return;
+  std::size_t length = cells.size();
+  while (length > 0 && Blank(cells[length - 1])) --length;
+  KeptLine line = Room();
   line.text.reserve(length);
   const ChildCell* look = nullptr;  // the cell the last run took its look from
   for (std::size_t col = 0; col < length; ++col) {
@@ -71,6 +76,16 @@ void Scrollback::Add(std::span<const ChildCell> cells) {
       AppendUtf8(line.text, cell.chars[i]);
     }
   }
+  lines_.push_back(std::move(line));
+}
+
+void Scrollback::AddText(std::string_view text, const ChildCell& look) {
+  if (cap_ == 0) return;
+  std::size_t length = text.size();
+  while (length > 0 && text[length - 1] == ' ' && Blank(look)) --length;
+  KeptLine line = Room();
+  line.text.assign(text.substr(0, length));
+  if (length > 0) line.runs.push_back(RunOf(0, look));
   lines_.push_back(std::move(line));
 }
 

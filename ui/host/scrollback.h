@@ -7,6 +7,7 @@
 #include <deque>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/host/child_emulator.h"
@@ -23,6 +24,8 @@ class Scrollback {
 
   // A line of cells, left to right; the oldest goes once there are more than the cap.
   void Add(std::span<const ChildCell> cells);
+  // The same for a line of printable ASCII, every cell in the look of one.
+  void AddText(std::string_view text, const ChildCell& look);
   void Clear() { lines_.clear(); }
   std::size_t Size() const { return lines_.size(); }
   std::size_t Cap() const { return cap_; }
@@ -43,6 +46,7 @@ class Scrollback {
     std::vector<Run> runs;
   };
   static Run RunOf(std::uint16_t col, const ChildCell& cell);
+  KeptLine Room();
 
   std::size_t cap_;
   std::deque<KeptLine> lines_;

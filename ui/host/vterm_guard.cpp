@@ -29,6 +29,22 @@ bool IsPrintableAscii(char byte) {
   return byte >= 0x20 && byte < kDel;
 }
 
+constexpr char kShiftOut = 0x0E;
+constexpr char kShiftIn = 0x0F;
+constexpr std::string_view kStringEnd = "\x1b\\";  // ST
+
+// A control sequence that moves the cursor, erases, scrolls, inserts or deletes, sets colours
+// or asks a question, with plain arguments: none changes how text is printed. (Modes, margins,
+// protection and the rest have a leader, an intermediate or another final.)
+bool MovesOrColours(std::string_view held, char final) {
+  constexpr std::string_view kFinals = "@ABCDEFGHIJKLMPSTXZ`acdefgmnr";
+  const bool plainArguments = held.starts_with("\x1b[") &&
+                              std::all_of(held.begin() + 2, held.end(), [](char c) {
+                                return (c >= '0' && c <= '9') || c == ';' || c == ':';
+                              });
+  return plainArguments && kFinals.find(final) != std::string_view::npos;
+}
+
 // Whether libvterm puts the character in a cell of its own, which it can then repeat. Controls
 // and characters without width (combining, zero-width) leave nothing to repeat; where the
 // locale does not know a character, its repeat is rather left out than risked.
@@ -51,6 +67,7 @@ int Continuations(unsigned char lead) {
 std::string VTermGuard::Pass(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
+  runs_.clear();
   for (std::size_t i = 0; i < bytes.size();) {
     const std::size_t plain = state_ == State::Ground ? PlainText(bytes.substr(i), out) : 0;
     if (plain > 0) {
@@ -59,6 +76,9 @@ std::string VTermGuard::Pass(std::string_view bytes) {
       Step(bytes[i++], out);
     }
   }
+  // Text before what ends plainness in the same bytes is not plain either: libvterm reads
+  // ill-formed UTF-8 differently as its input is cut before it.
+  if (!plain_) runs_.clear();
   return out;
 }
 
@@ -67,7 +87,9 @@ std::size_t VTermGuard::PlainText(std::string_view bytes, std::string& out) {
   const auto end = std::find_if_not(bytes.begin(), bytes.end(), IsPrintableAscii);
   const auto length = static_cast<std::size_t>(end - bytes.begin());
   if (length == 0) return 0;
+  if (utf8Left_ > 0 || leadHeld_) plain_ = false;  // an unfinished character before it
   PassLead(out);
+  if (plain_) runs_.push_back({out.size(), length});
   out.append(bytes.substr(0, length));
   utf8Left_ = 0;  // an unfinished character shows nothing
   last_.assign(1, bytes[length - 1]);
@@ -103,9 +125,14 @@ void VTermGuard::Ground(char byte, std::string& out) {
     return;
   }
   if (!IsHigh(byte)) {
-    out.push_back(byte);  // a control or DEL: printable ASCII took the short way
+    Control(byte, out);  // or DEL: printable ASCII took the short way
     return;
   }
+  // How libvterm reads ill-formed UTF-8 depends on where its input is cut: text after it is not
+  // plain.
+  const bool continues = (code & 0xC0) == 0x80 && utf8Left_ > 0;
+  const bool starts = code >= 0xC2 && code <= 0xF4 && utf8Left_ == 0;
+  if (!continues && !starts) plain_ = false;
   if (code >= 0xFE) {
     out.push_back(byte);  // shown as a replacement; libvterm's reading of a character goes on
     return;
@@ -161,12 +188,13 @@ void VTermGuard::Hold(char byte) {
 void VTermGuard::Escape(char byte, std::string& out) {
   if (Interrupted(byte, out) || byte == kDel || IsHigh(byte)) return;
   if (IsC0(byte)) {
-    out.push_back(byte);
+    Control(byte, out);
   } else if (byte == '[') {  // after intermediates too, as libvterm reads it
     held_.push_back(byte);
     separators_ = 0;
     state_ = State::Csi;
   } else if (byte == ']' || byte == 'P') {
+    if (byte == 'P') plain_ = false;  // a device control string may set anything
     out += held_;
     out.push_back(byte);
     Finished();
@@ -179,16 +207,15 @@ void VTermGuard::Escape(char byte, std::string& out) {
   }
 }
 
-// ESC c resets G0 to ASCII; ESC ( designates it.
+// ESC c resets G0 to ASCII; ESC ( designates it. Of all escapes only these two leave how text
+// prints as it was: the end of a string, and a designation of the set there is.
 void VTermGuard::EndEscape(std::string& out) {
   const bool designation = held_.size() == 3 && held_[1] == '(';
-  if (designation && held_[2] == 'B' && g0Ascii_) {
-    out.push_back(kCan);
-  } else {
-    out += held_;
-  }
+  const bool redundant = designation && held_[2] == 'B' && g0Ascii_;
+  out += redundant ? std::string_view(&kCan, 1) : std::string_view(held_);
   if (designation) g0Ascii_ = held_[2] == 'B';
   if (held_ == kFullReset) g0Ascii_ = true;
+  if (!redundant && held_ != kStringEnd) plain_ = false;
   Finished();
 }
 
@@ -197,9 +224,10 @@ void VTermGuard::EndEscape(std::string& out) {
 void VTermGuard::Csi(char byte, std::string& out) {
   if (Interrupted(byte, out) || byte == kDel) return;
   if (IsHigh(byte)) {
+    if (afterString_) out.push_back(kCan);  // the string libvterm is in ends where it began
     Finished();
   } else if (IsC0(byte)) {
-    out.push_back(byte);
+    Control(byte, out);
   } else if (IsFinal(byte)) {
     EndCsi(byte, out);
   } else if (byte == ';' || byte == ':') {
@@ -213,6 +241,7 @@ void VTermGuard::Csi(char byte, std::string& out) {
 
 void VTermGuard::EndCsi(char final, std::string& out) {
   if (final == 'b' && Repeat(out)) return;
+  if (!MovesOrColours(held_, final)) plain_ = false;
   held_.push_back(final);
   out += held_;
   Finished();
@@ -240,6 +269,12 @@ bool VTermGuard::Repeat(std::string& out) {
   return true;
 }
 
+// Shift out and shift in change the character set text is printed in.
+void VTermGuard::Control(char byte, std::string& out) {
+  if (byte == kShiftOut || byte == kShiftIn) plain_ = false;
+  out.push_back(byte);
+}
+
 void VTermGuard::Finished() {
   held_.clear();
   afterString_ = false;
@@ -254,6 +289,7 @@ void VTermGuard::String(char byte, std::string& out) {
     state_ = State::Escape;
     return;
   }
+  if (IsHigh(byte)) plain_ = false;  // libvterm's reading of UTF-8 goes on in a string too
   out.push_back(byte);
   if (byte == kBel || byte == kCan || byte == kSub) state_ = State::Ground;
 }

@@ -11,10 +11,13 @@
 //   wide to the left, and in insert mode then writes out of its screen: no terminal shows one.
 // For that the guard reads sequences as libvterm does and passes each on whole or not at all:
 // libvterm is never left inside one that the guard has finished with.
+// Reading them, it also tells where in its bytes printable ASCII stands outside any sequence,
+// for as long as nothing the child has sent changes how libvterm prints it at the cursor.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kor {
 
@@ -26,6 +29,17 @@ class VTermGuard {
   std::string Pass(std::string_view bytes);
   // Forgets the sequence under way, as the CAN that the caller then sends libvterm ends it.
   void Cancel() { Finished(); }
+
+  // Printable ASCII in the last Pass's bytes, outside any sequence, that libvterm prints plainly:
+  // each character in the cell at the cursor, in the pen, moving the cursor one column on. None
+  // in the bytes where, and ever after, the child has sent anything that may change that (a mode, a character set, margins,
+  // origin mode, protection: everything but the common sequences of text, colour and erasing),
+  // or UTF-8 that is ill-formed, whose reading by libvterm depends on where its input is cut.
+  struct TextRun {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+  };
+  const std::vector<TextRun>& PlainRuns() const { return runs_; }
 
  private:
   enum class State { Ground, Escape, Csi, String };
@@ -42,6 +56,7 @@ class VTermGuard {
   void EndCsi(char final, std::string& out);
   bool Repeat(std::string& out);
   void Finished();
+  void Control(char byte, std::string& out);
 
   State state_ = State::Ground;
   std::string last_;       // the last character printed, which a repeat repeats
@@ -53,6 +68,8 @@ class VTermGuard {
   int separators_ = 0;        // of the control sequence held
   bool afterString_ = false;  // the sequence held ends a string libvterm is in
   bool g0Ascii_ = true;
+  bool plain_ = true;  // nothing has changed how libvterm prints text
+  std::vector<TextRun> runs_;
 };
 
 }  // namespace kor

@@ -66,7 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"ASelectiveEraseLeavesGuardedCells", "ab\x1b[1\"qcd\x1b[0\"qef\x1b[?2J",
                    {"  cd  ", "      ", "      ", "      "}},
         ScreenCase{"ADoubleWidthLineLosesItsRightHalf", "abcdef\x1b#6", {"abc   ", "      ", "      ", "      "}},
-        ScreenCase{"AScrollFarPastTheScreenBlanksIt", "1\r\n2\x1b[99S", {"      ", "      ", "      ", "      "}}),
+        ScreenCase{"AScrollFarPastTheScreenBlanksIt", "1\r\n2\x1b[99S", {"      ", "      ", "      ", "      "}},
+        ScreenCase{"ALongLineWrapsAtTheMargin", "abcdefghijklmnopq\x1b[2;3Hxyz",
+                   {"abcdef", "ghxyzl", "mnopq ", "      "}},
+        ScreenCase{"TextAfterInsertModeIsInserted", "abcdef\x1b[H\x1b[4hXYZ", {"XYZabc", "      ", "      ", "      "}},
+        ScreenCase{"TextInTheLineDrawingSet", "ab\x1b(0qqqq\x1b(Bc", {"ab****", "c     ", "      ", "      "}},
+        ScreenCase{"TextWithoutWrapStaysInTheLastColumn", "\x1b[?7labcdefghij", {"abcdej", "      ", "      ", "      "}}),
     [](const testing::TestParamInfo<ScreenCase>& param) { return param.param.name; });
 
 // A line blanked in a colour keeps that colour in the columns not written since, and a later
@@ -92,9 +97,9 @@ TEST(ChildGridTest, BlanksTakeThePensColoursAndKeepThemWhereNothingIsWritten) {
 TEST(ChildGridTest, LinesLeaveOnlyFromTheTopOfTheMainScreen) {
   ChildEmulator emulator(3, 6, true);
   std::vector<std::string> gone;
-  emulator.OnLineGone([&](std::span<const ChildCell> line) {
-    std::string text;
-    for (const ChildCell& cell : line) text += static_cast<char>(cell.chars[0]);
+  emulator.OnLineGone([&](const ChildGrid::GoneLine& line) {
+    std::string text(line.text);
+    for (const ChildCell& cell : line.cells) text += static_cast<char>(cell.chars[0]);
     gone.push_back(text);
   });
   emulator.Feed("one\r\ntwo\r\n3\r\n4\r\n");
@@ -114,7 +119,7 @@ TEST(ChildGridTest, LinesLeaveOnlyFromTheTopOfTheMainScreen) {
 TEST(ChildGridTest, AResizeKeepsTheCursorsLineAndWhatIsAboveIt) {
   ChildEmulator emulator(4, 4, true);
   int gone = 0;
-  emulator.OnLineGone([&](std::span<const ChildCell>) { ++gone; });
+  emulator.OnLineGone([&](const ChildGrid::GoneLine&) { ++gone; });
   emulator.Feed("1\r\n2\r\n3");
   emulator.Resize(2, 6);
   EXPECT_EQ(Rows(emulator), (std::vector<std::string>{"2     ", "3     "}));
@@ -123,6 +128,16 @@ TEST(ChildGridTest, AResizeKeepsTheCursorsLineAndWhatIsAboveIt) {
   EXPECT_EQ(emulator.Cursor().col, 1);
   emulator.Resize(3, 3);
   EXPECT_EQ(Rows(emulator), (std::vector<std::string>{"2  ", "3  ", "   "}));
+}
+
+// A mark after a run of text combines with its last character, wherever the run wrapped.
+TEST(ChildGridTest, AMarkCombinesWithTheLastCharacterOfTheText) {
+  ChildEmulator emulator(3, 6, true);
+  emulator.Feed("abcdefgh\xcc\x81");
+  EXPECT_EQ(emulator.CellAt(1, 1).chars[0], U'h');
+  EXPECT_EQ(emulator.CellAt(1, 1).chars[1], U'\u0301');
+  EXPECT_EQ(emulator.Cursor().row, 1);
+  EXPECT_EQ(emulator.Cursor().col, 2);
 }
 
 // Half of a wide character written over leaves the other half blank, as terminals show it.

@@ -91,5 +91,32 @@ TEST(ScrollbackTest, TrailingBlanksAreNotKept) {
   EXPECT_EQ(TextOf(lines.Line(0, 3)), U"   ");
 }
 
+// A line of plain text in one look is kept as the same line of cells would be, the room of the
+// oldest line taken once the cap is reached.
+TEST(ScrollbackTest, PlainTextIsKeptAsItsCellsAre) {
+  ChildCell look;
+  look.fg = {.kind = ChildColour::Kind::Indexed, .index = 3};
+  look.underline = true;
+  const std::string texts[] = {"abc def", "x   ", "", "  "};
+  for (const std::string& text : texts) {
+    for (const ChildCell& shown : {look, ChildCell{}}) {
+      Scrollback asText(2);
+      Scrollback asCells(2);
+      for (int i = 0; i < 3; ++i) {
+        std::vector<ChildCell> cells(text.size(), shown);
+        for (std::size_t col = 0; col < text.size(); ++col) {
+          cells[col].chars = {static_cast<char32_t>(text[col])};
+        }
+        asText.AddText(text, shown);
+        asCells.Add(cells);
+      }
+      ASSERT_EQ(asText.Size(), asCells.Size());
+      for (std::size_t line = 0; line < asText.Size(); ++line) {
+        EXPECT_EQ(asText.Line(line, 9), asCells.Line(line, 9)) << '"' << text << '"';
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kor

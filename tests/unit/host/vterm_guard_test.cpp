@@ -104,11 +104,57 @@ TEST(VTermGuardTest, ASequenceLeftOutAfterAStringStillEndsIt) {
        "a\x1b]0;t\x18"
        "aa"},
       {"DesignationAfterATitle", {"\x1b]0;t\x1b(B"}, "\x1b]0;t\x18"},
+      // A byte from 80h up ends the control sequence unfinished, and both are left out.
+      {"BrokenOffAfterATitle", {"\x1b]0;t\x1b[?\x80x"}, "\x1b]0;t\x18x"},
       {"PassedOnWhole", {"\x1b]0;t\x1b[1m"}, "\x1b]0;t\x1b[1m"},
   };
   for (const GuardCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Passed(c.pieces), c.passed);
+  }
+}
+
+// The plain runs of the last piece: where they stand in what it passed, as text.
+std::vector<std::string> PlainRunsOfTheLast(const std::vector<std::string>& pieces) {
+  VTermGuard guard;
+  std::string passed;
+  for (const std::string& piece : pieces) passed = guard.Pass(piece);
+  std::vector<std::string> runs;
+  for (const VTermGuard::TextRun& run : guard.PlainRuns()) {
+    runs.push_back(passed.substr(run.offset, run.length));
+  }
+  return runs;
+}
+
+// Printable ASCII outside sequences is plain until the child sends anything that may change
+// how libvterm prints it; colours, moves, erases, a title and curses' redundant designation
+// change nothing.
+TEST(VTermGuardTest, TellsPlainTextUntilSomethingMayChangeHowItPrints) {
+  struct PlainCase {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::vector<std::string> runs;
+  };
+  const PlainCase cases[] = {
+      {"TextAroundCommonSequences",
+       {"ab\x1b[1;31mcd\x1b[2;5H\x1b[Kef\x1b(Bgh\r\nij\x1b]0;title\x07kl"},
+       {"ab", "cd", "ef", "gh", "ij", "kl"}},
+      {"NotInsideSequences", {"\x1b[12;34Hx\x1b]0;a b\x1b\\y"}, {"x", "y"}},
+      {"UnicodeTextBetween", {"caf\xc3\xa9 ok"}, {"caf", " ok"}},
+      {"InsertMode", {"ab\x1b[4hcd"}, {}},
+      {"AnyPrivateMode", {"ab\x1b[?25lcd"}, {}},
+      {"Margins", {"ab\x1b[2;5scd"}, {}},
+      {"ShiftOut", {"ab\x0e" "cd"}, {}},
+      {"ACharacterSet", {"ab\x1b(0cd"}, {}},
+      {"ADeviceControlString", {"ab\x1bPq\x1b\\cd"}, {}},
+      {"IllFormedUtf8", {"ab\xff" "cd"}, {}},
+      {"AStrayContinuation", {"ab\x80" "cd"}, {}},
+      {"AnUnfinishedCharacter", {"ab\xe2\x82" "cd"}, {}},
+      {"ForGood", {"ab", "\x1b[4h", "\x1b[4lcd"}, {}},
+      {"TheBytesBeforeStayAsTheyWere", {"ab", "\x1b[4h"}, {}},
+  };
+  for (const PlainCase& c : cases) {
+    EXPECT_EQ(PlainRunsOfTheLast(c.pieces), c.runs) << c.name;
   }
 }
 
