@@ -77,9 +77,7 @@ class Run {
         terminal_(child_.Rows(), child_.Cols()),
         painter_(test::AnsiCodes()) {
     // A resize of the terminal itself may push lines off; the painter's bytes never do.
-    terminal_.OnLineGone([this] {
-      Check(!painting_, "the painter never scrolls the terminal");
-    });
+    terminal_.OnLineGone([this] { Check(!painting_, "the painter never scrolls the terminal"); });
     ConsoleInit();
     ConsoleKeepRun(child_);
   }

@@ -75,14 +75,15 @@ void ChildGrid::Put(int row, int col, const std::uint32_t* chars, int width, con
   Line& line = LineAt(row);
   // Written in place, a character at a time: text written on is a flood's every character.
   Cell& cell = static_cast<std::size_t>(col) == line.cells.size() ? line.cells.emplace_back()
-                                                                   : line.Upto(col + 1)[col];
+                                                                  : line.Upto(col + 1)[col];
   cell.pen = pen;
   cell.guarded = guarded;
   if (chars[0] >= 0x20 && chars[0] < 0x7F && chars[1] == 0) {
     cell.chars = {chars[0]};
   } else {
     std::size_t count = 0;
-    for (; count < cell.chars.size() && chars[count] != 0; ++count) cell.chars[count] = chars[count];
+    for (; count < cell.chars.size() && chars[count] != 0; ++count)
+      cell.chars[count] = chars[count];
     std::fill(cell.chars.begin() + static_cast<std::ptrdiff_t>(count), cell.chars.end(), 0);
     std::transform(cell.chars.begin(), cell.chars.end(), cell.chars.begin(), Showable);
     GiveMarkABase(cell.chars);
@@ -194,7 +195,8 @@ void ChildGrid::ScrollCols(GridRect rect, int right, const ChildPen& pen) {
 
 bool ChildGrid::EmptyRow(int row) const {
   const std::vector<Cell>& cells = LineAt(row).cells;
-  return std::all_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell.chars[0] == 0; });
+  return std::all_of(cells.begin(), cells.end(),
+                     [](const Cell& cell) { return cell.chars[0] == 0; });
 }
 
 int ChildGrid::Resize(int rows, int cols, int cursorRow, const ChildPen& pen) {

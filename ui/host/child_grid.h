@@ -103,7 +103,8 @@ class ChildGrid {
     const Cell& At(int col) const;
     // The cells before end, made if they were the blank.
     Cell* Upto(int end) {
-      if (cells.size() < static_cast<std::size_t>(end)) cells.resize(static_cast<std::size_t>(end), blank);
+      if (cells.size() < static_cast<std::size_t>(end))
+        cells.resize(static_cast<std::size_t>(end), blank);
       return cells.data();
     }
     void BlankFrom(int col, const Cell& cell);

@@ -38,10 +38,10 @@ constexpr std::string_view kStringEnd = "\x1b\\";  // ST
 // protection and the rest have a leader, an intermediate or another final.)
 bool MovesOrColours(std::string_view held, char final) {
   constexpr std::string_view kFinals = "@ABCDEFGHIJKLMPSTXZ`acdefgmnr";
-  const bool plainArguments = held.starts_with("\x1b[") &&
-                              std::all_of(held.begin() + 2, held.end(), [](char c) {
-                                return (c >= '0' && c <= '9') || c == ';' || c == ':';
-                              });
+  const bool plainArguments =
+      held.starts_with("\x1b[") && std::all_of(held.begin() + 2, held.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == ';' || c == ':';
+      });
   return plainArguments && kFinals.find(final) != std::string_view::npos;
 }
 

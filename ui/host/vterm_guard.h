@@ -31,10 +31,10 @@ class VTermGuard {
   void Cancel() { Finished(); }
 
   // Printable ASCII in the last Pass's bytes, outside any sequence, that libvterm prints plainly:
-  // each character in the cell at the cursor, in the pen, moving the cursor one column on. None
-  // in the bytes where, and ever after, the child has sent anything that may change that (a mode, a character set, margins,
-  // origin mode, protection: everything but the common sequences of text, colour and erasing),
-  // or UTF-8 that is ill-formed, whose reading by libvterm depends on where its input is cut.
+  // each character in the cell at the cursor, in the pen, the cursor one column on. None from
+  // the bytes on where the child sent anything that may change that (a mode, a character set,
+  // margins, origin mode, protection: anything but the common sequences of text, colour and
+  // erasing), or ill-formed UTF-8, which libvterm reads differently as its input is cut.
   struct TextRun {
     std::size_t offset = 0;
     std::size_t length = 0;

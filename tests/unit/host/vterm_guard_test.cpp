@@ -144,12 +144,24 @@ TEST(VTermGuardTest, TellsPlainTextUntilSomethingMayChangeHowItPrints) {
       {"InsertMode", {"ab\x1b[4hcd"}, {}},
       {"AnyPrivateMode", {"ab\x1b[?25lcd"}, {}},
       {"Margins", {"ab\x1b[2;5scd"}, {}},
-      {"ShiftOut", {"ab\x0e" "cd"}, {}},
+      {"ShiftOut",
+       {"ab\x0e"
+        "cd"},
+       {}},
       {"ACharacterSet", {"ab\x1b(0cd"}, {}},
       {"ADeviceControlString", {"ab\x1bPq\x1b\\cd"}, {}},
-      {"IllFormedUtf8", {"ab\xff" "cd"}, {}},
-      {"AStrayContinuation", {"ab\x80" "cd"}, {}},
-      {"AnUnfinishedCharacter", {"ab\xe2\x82" "cd"}, {}},
+      {"IllFormedUtf8",
+       {"ab\xff"
+        "cd"},
+       {}},
+      {"AStrayContinuation",
+       {"ab\x80"
+        "cd"},
+       {}},
+      {"AnUnfinishedCharacter",
+       {"ab\xe2\x82"
+        "cd"},
+       {}},
       {"ForGood", {"ab", "\x1b[4h", "\x1b[4lcd"}, {}},
       {"TheBytesBeforeStayAsTheyWere", {"ab", "\x1b[4h"}, {}},
   };
