@@ -119,6 +119,9 @@ void VTermGuard::Step(char byte, std::string& out) {
 // libvterm would print a column to the left, and both are left out.
 void VTermGuard::Ground(char byte, std::string& out) {
   const auto code = static_cast<unsigned char>(byte);
+  // libvterm's reading of a character cut by a control or a sequence depends on where its input
+  // is cut as well.
+  if (!IsHigh(byte) && (utf8Left_ > 0 || leadHeld_)) plain_ = false;
   if (byte == kEsc) {
     held_.assign(1, kEsc);
     state_ = State::Escape;

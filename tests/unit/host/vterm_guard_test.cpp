@@ -162,6 +162,14 @@ TEST(VTermGuardTest, TellsPlainTextUntilSomethingMayChangeHowItPrints) {
        {"ab\xe2\x82"
         "cd"},
        {}},
+      {"ACharacterCutByAControl",
+       {"ab\xca\x01\x9a"
+        "cd"},
+       {}},
+      {"ACharacterCutByASequence",
+       {"ab\xca\x1b[1m\x9a"
+        "cd"},
+       {}},
       {"ForGood", {"ab", "\x1b[4h", "\x1b[4lcd"}, {}},
       {"TheBytesBeforeStayAsTheyWere", {"ab", "\x1b[4h"}, {}},
   };
