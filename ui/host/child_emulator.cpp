@@ -102,7 +102,8 @@ void ChildEmulator::Write(std::string_view bytes) {
 std::size_t ChildEmulator::PrintPlainly(std::string_view text, std::size_t at, std::size_t end) {
   while (at < end) {
     const VTermPos pos = StateCursor();
-    const auto room = static_cast<std::size_t>(std::max(Cols() - 1 - pos.col, 0));
+    const bool inside = pos.row >= 0 && pos.row < Rows() && pos.col >= 0;
+    const auto room = static_cast<std::size_t>(inside ? std::max(Cols() - 1 - pos.col, 0) : 0);
     const std::size_t count = std::min(end - at, room);
     if (count > 0) {
       grid_.PutText(pos.row, pos.col, text.substr(at, count), pen_);
