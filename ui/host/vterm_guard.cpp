@@ -3,6 +3,7 @@
 #include <wchar.h>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "ui/terminal/control_characters.h"
@@ -33,16 +34,38 @@ constexpr char kShiftOut = 0x0E;
 constexpr char kShiftIn = 0x0F;
 constexpr std::string_view kStringEnd = "\x1b\\";  // ST
 
+bool PlainArguments(std::string_view arguments) {
+  return std::all_of(arguments.begin(), arguments.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || c == ';' || c == ':'; });
+}
+
+// The private modes that leave printing as it is: the cursor keys, the cursor's blinking and
+// showing, the mouse, focus reports, the alternate screen, bracketed paste (shells turn that on
+// at every prompt).
+bool PrintingMode(std::string_view mode) {
+  constexpr std::string_view kModes[] = {"1",    "12",   "25",   "47",   "1000", "1002",
+                                         "1003", "1004", "1005", "1006", "1015", "1047",
+                                         "1048", "1049", "2004"};
+  return std::find(std::begin(kModes), std::end(kModes), mode) == std::end(kModes);
+}
+
 // A control sequence that moves the cursor, erases, scrolls, inserts or deletes, sets colours
-// or asks a question, with plain arguments: none changes how text is printed. (Modes, margins,
-// protection and the rest have a leader, an intermediate or another final.)
-bool MovesOrColours(std::string_view held, char final) {
+// or asks a question, with plain arguments, or sets one of the private modes above: none changes
+// how text is printed. (Other modes, margins, protection and the rest have another leader, an
+// intermediate or another final.)
+bool KeepsTextPlain(std::string_view held, char final) {
   constexpr std::string_view kFinals = "@ABCDEFGHIJKLMPSTXZ`acdefgmnr";
-  const bool plainArguments =
-      held.starts_with("\x1b[") && std::all_of(held.begin() + 2, held.end(), [](char c) {
-        return (c >= '0' && c <= '9') || c == ';' || c == ':';
-      });
-  return plainArguments && kFinals.find(final) != std::string_view::npos;
+  if (held.starts_with("\x1b[?") && (final == 'h' || final == 'l')) {
+    std::string_view modes = held.substr(3);
+    while (!modes.empty()) {
+      const std::size_t end = std::min(modes.find(';'), modes.size());
+      if (PrintingMode(modes.substr(0, end))) return false;
+      modes.remove_prefix(std::min(end + 1, modes.size()));
+    }
+    return held.size() > 3;
+  }
+  return held.starts_with("\x1b[") && PlainArguments(held.substr(2)) &&
+         kFinals.find(final) != std::string_view::npos;
 }
 
 // Whether libvterm puts the character in a cell of its own, which it can then repeat. Controls
@@ -244,7 +267,7 @@ void VTermGuard::Csi(char byte, std::string& out) {
 
 void VTermGuard::EndCsi(char final, std::string& out) {
   if (final == 'b' && Repeat(out)) return;
-  if (!MovesOrColours(held_, final)) plain_ = false;
+  if (!KeepsTextPlain(held_, final)) plain_ = false;
   held_.push_back(final);
   out += held_;
   Finished();

@@ -142,7 +142,12 @@ TEST(VTermGuardTest, TellsPlainTextUntilSomethingMayChangeHowItPrints) {
       {"NotInsideSequences", {"\x1b[12;34Hx\x1b]0;a b\x1b\\y"}, {"x", "y"}},
       {"UnicodeTextBetween", {"caf\xc3\xa9 ok"}, {"caf", " ok"}},
       {"InsertMode", {"ab\x1b[4hcd"}, {}},
-      {"AnyPrivateMode", {"ab\x1b[?25lcd"}, {}},
+      {"ModesThatLeavePrintingAlone",
+       {"ab\x1b[?2004h\x1b[?25;1049lcd\x1b[?1h\x1b[?1000;1006hef"},
+       {"ab", "cd", "ef"}},
+      {"OriginMode", {"ab\x1b[?6hcd"}, {}},
+      {"AutowrapAmongOthers", {"ab\x1b[?25;7lcd"}, {}},
+      {"APrivateModeOfNone", {"ab\x1b[?hcd"}, {}},
       {"Margins", {"ab\x1b[2;5scd"}, {}},
       {"ShiftOut",
        {"ab\x0e"
