@@ -42,11 +42,11 @@ bool PlainArguments(std::string_view arguments) {
 // The private modes that leave printing as it is: the cursor keys, the cursor's blinking and
 // showing, the mouse, focus reports, the alternate screen, bracketed paste (shells turn that on
 // at every prompt).
-bool PrintingMode(std::string_view mode) {
-  constexpr std::string_view kModes[] = {"1",    "12",   "25",   "47",   "1000", "1002",
-                                         "1003", "1004", "1005", "1006", "1015", "1047",
-                                         "1048", "1049", "2004"};
-  return std::find(std::begin(kModes), std::end(kModes), mode) == std::end(kModes);
+bool LeavesPrintingAlone(std::string_view mode) {
+  constexpr std::string_view kModes[] = {"1",    "12",   "25",   "47",   "1000",
+                                         "1002", "1003", "1004", "1005", "1006",
+                                         "1015", "1047", "1048", "1049", "2004"};
+  return std::find(std::begin(kModes), std::end(kModes), mode) != std::end(kModes);
 }
 
 // A control sequence that moves the cursor, erases, scrolls, inserts or deletes, sets colours
@@ -59,7 +59,7 @@ bool KeepsTextPlain(std::string_view held, char final) {
     std::string_view modes = held.substr(3);
     while (!modes.empty()) {
       const std::size_t end = std::min(modes.find(';'), modes.size());
-      if (PrintingMode(modes.substr(0, end))) return false;
+      if (!LeavesPrintingAlone(modes.substr(0, end))) return false;
       modes.remove_prefix(std::min(end + 1, modes.size()));
     }
     return held.size() > 3;
