@@ -99,9 +99,10 @@ std::string VTermGuard::Pass(std::string_view bytes) {
       Step(bytes[i++], out);
     }
   }
-  // Text before what ends plainness in the same bytes is not plain either: libvterm reads
-  // ill-formed UTF-8 differently as its input is cut before it.
-  if (!plain_) runs_.clear();
+  // Text before what ends plainness in the same bytes is not plain either, nor text before a
+  // character left unfinished at their end: libvterm reads ill-formed UTF-8, and a character
+  // finished in its next input, differently as its input is cut before them.
+  if (!plain_ || utf8Left_ > 0 || leadHeld_) runs_.clear();
   return out;
 }
 

@@ -175,6 +175,8 @@ TEST(VTermGuardTest, TellsPlainTextUntilSomethingMayChangeHowItPrints) {
        {"ab\xca\x1b[1m\x9a"
         "cd"},
        {}},
+      {"ACharacterLeftUnfinishedAtTheEnd", {"ab\xe6"}, {}},
+      {"ACharacterFinishedInTheNextBytes", {"ab\xe6", "\x97\xa5" "cd"}, {"cd"}},
       {"ForGood", {"ab", "\x1b[4h", "\x1b[4lcd"}, {}},
       {"TheBytesBeforeStayAsTheyWere", {"ab", "\x1b[4h"}, {}},
   };
